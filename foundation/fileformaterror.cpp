@@ -1,0 +1,3 @@
+#include "foundation/fileformaterror.h"
+
+FileFormatError::FileFormatError() { setWhat("Undocumented file format error"); }

@@ -1,0 +1,7 @@
+#pragma once
+#include "foundation/fileerror.h"
+
+class FileFormatError : public FileError {
+public:
+  FileFormatError();
+};

@@ -1,0 +1,3 @@
+#include "foundation/filereaderror.h"
+
+FileReadError::FileReadError() { setWhat("Undocumented file read error"); }

@@ -1,0 +1,7 @@
+#pragma once
+#include "foundation/fileerror.h"
+
+class FileReadError : public FileError {
+public:
+  FileReadError();
+};

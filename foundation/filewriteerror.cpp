@@ -1,0 +1,3 @@
+#include "foundation/filewriteerror.h"
+
+FileWriteError::FileWriteError() { setWhat("Undocumented file write error"); }

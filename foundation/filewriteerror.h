@@ -1,0 +1,7 @@
+#pragma once
+#include "foundation/fileerror.h"
+
+class FileWriteError : public FileError {
+public:
+  FileWriteError();
+};

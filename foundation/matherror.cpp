@@ -1,0 +1,3 @@
+#include "foundation/matherror.h"
+
+MathError::MathError() { setWhat("Undocumented mathematical error"); }

@@ -1,0 +1,7 @@
+#pragma once
+#include "foundation/exception.h"
+
+class MathError : public Exception {
+public:
+  MathError();
+};

@@ -1,0 +1,3 @@
+#include "foundation/programerror.h"
+
+ProgramError::ProgramError() { setWhat("Undocumented program error"); }

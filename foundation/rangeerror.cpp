@@ -1,0 +1,3 @@
+#include "foundation/rangeerror.h"
+
+RangeError::RangeError() { setWhat("Undocumented range error"); }

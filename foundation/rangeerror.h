@@ -1,0 +1,7 @@
+#pragma once
+#include "foundation/valueerror.h"
+
+class RangeError : public ValueError {
+public:
+  RangeError();
+};

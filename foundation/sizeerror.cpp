@@ -1,0 +1,3 @@
+#include "foundation/sizeerror.h"
+
+SizeError::SizeError() { setWhat("Undocumented size error"); }

@@ -1,0 +1,7 @@
+#pragma once
+#include "foundation/exception.h"
+
+class SizeError : public Exception {
+public:
+  SizeError();
+};

@@ -1,0 +1,3 @@
+#include "foundation/typeerror.h"
+
+TypeError::TypeError() { setWhat("Undocumented type error"); }

@@ -1,0 +1,7 @@
+#pragma once
+#include "foundation/exception.h"
+
+class TypeError : public Exception {
+public:
+  TypeError();
+};

@@ -1,0 +1,3 @@
+#include "foundation/usageerror.h"
+
+UsageError::UsageError() { setWhat("Undocumented usage error"); }

@@ -1,0 +1,3 @@
+#include "foundation/valueerror.h"
+
+ValueError::ValueError() { setWhat("Undocumented value error"); }

@@ -1,0 +1,7 @@
+#pragma once
+#include "foundation/exception.h"
+
+class ValueError : public Exception {
+public:
+  ValueError();
+};
