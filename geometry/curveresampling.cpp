@@ -1,0 +1,139 @@
+#include "geometry/curveresampling.h"
+
+#include <cmath>
+#include <vector>
+
+#include "foundation/sizeerror.h"
+#include "foundation/valueerror.h"
+#include "geometry/curve.h"
+
+namespace {
+
+// Cumulative arc lengths c0 = 0, ck = c(k−1) + |pk − p(k−1)|; a closed outline gets one more value for the
+// closing edge (the perimeter).
+template <class T>
+void arcLengths(const Curve<T>& in, bool closing, std::vector<T>& c) {
+  const int n = in.getSize();
+  c.resize(n + (closing ? 1 : 0));
+  c[0] = T(0);
+  for (int k = 1; k < n; ++k) c[k] = c[k - 1] + in[k].distance(in[k - 1]);
+  if (closing) c[n] = c[n - 1] + in[0].distance(in[n - 1]);
+}
+
+template <class T>
+void checkInput(const Curve<T>& in, int m, const char* where) {
+  if (m < 1) raise<ValueError>(where, "The number of vertices must be positive");
+  if (in.getSize() < 1) raise<SizeError>(where, "This curve contains no vertex");
+}
+
+// A length that is not a number or infinite would send the walk past the outline.
+template <class T>
+void checkLength(T length, const char* where) {
+  if (!std::isfinite(length)) raise<ValueError>(where, "The curve length is not finite");
+}
+
+// out = a + ratio·(b − a), formed in place in out's slot; a zero-length edge (met only by bounded walks on
+// degenerate input) gives a.
+template <class T>
+void interpolate(const Vector<T>& a, const Vector<T>& b, T t, T ca, T cb, Vector<T>& out) {
+  const T span = cb - ca;
+  const T ratio = span > T(0) ? (t - ca) / span : T(0);
+  out = b;
+  out -= a;
+  out *= ratio;
+  out += a;
+}
+
+// Runs fill(out) so that writing out never changes the input: when both share a server, the samples are
+// made on a private curve first and copied into out's vertices afterwards.
+template <class T, class Fill>
+void writeSamples(const Curve<T>& in, Curve<T>& out, Fill fill) {
+  if (in.getServer() == nullptr || in.getServer() != out.getServer()) {
+    fill(out);
+    return;
+  }
+  Curve<T> scratch(in.getSpace(), out.getSize(), 0, 0, out.isOpen());
+  fill(scratch);
+  for (int i = 0; i < out.getSize(); ++i) out[i] = scratch[i];
+}
+
+template <class T>
+void polygonSamples(const Curve<T>& in, Curve<T>& out, int m) {
+  static const char* where = "void CurveResampling<T>::resamplePolygon(const Curve<T>&,Curve<T>&,int)";
+  const int n = in.getSize();
+  out[0] = in[0];
+  if (m < 2) return;
+  std::vector<T> c;
+  arcLengths(in, true, c);
+  const T perimeter = c[n];
+  checkLength(perimeter, where);
+  const T spacing = perimeter / T(m);
+  int J = 0;
+  for (int i = 1; i < m; ++i) {
+    const T t = T(i) * spacing;
+    while (J < n && c[J] < t) ++J;
+    if (J < 1) J = 1;  // t of 0: zero perimeter, or a spacing that underflowed
+    interpolate(in[J - 1], J == n ? in[0] : in[J], t, c[J - 1], c[J], out[i]);
+    J = J - 1;
+  }
+}
+
+}  // namespace
+
+template <class T>
+void CurveResampling<T>::apply(const Curve<T>& in, Curve<T>& out, int m) {
+  out.setOpen(in.isOpen());
+  if (in.isOpen())
+    resamplePolyline(in, out, m);
+  else
+    resamplePolygon(in, out, m);
+}
+
+template <class T>
+void CurveResampling<T>::resamplePolygon(const Curve<T>& in, Curve<T>& out, int m) {
+  checkInput(in, m, "void CurveResampling<T>::resamplePolygon(const Curve<T>&,Curve<T>&,int)");
+  if (out.getSpace() != in.getSpace() || out.getSize() != m) out = Curve<T>(in.getSpace(), m, 0, 0, false);
+  writeSamples(in, out, [&](Curve<T>& target) { polygonSamples(in, target, m); });
+}
+
+template <class T>
+void CurveResampling<T>::resamplePolyline(const Curve<T>& in, Curve<T>& out, int m) {
+  checkInput(in, m, "void CurveResampling<T>::resamplePolyline(const Curve<T>&,Curve<T>&,int)");
+  if (out.getSpace() != in.getSpace() || out.getSize() != m) out = Curve<T>(in.getSpace(), m, 0, 0, true);
+  polylineInto(in, out);
+}
+
+template <class T>
+void CurveResampling<T>::polylineInto(const Curve<T>& in, Curve<T>& out) {
+  static const char* where = "void CurveResampling<T>::resamplePolyline(const Curve<T>&,Curve<T>&,int)";
+  const int m = out.getSize();
+  checkInput(in, m, where);
+  writeSamples(in, out, [&](Curve<T>& target) {
+    const int n = in.getSize();
+    target[0] = in[0];
+    target[m - 1] = in[n - 1];
+    if (m < 3) return;
+    if (n < 2) {
+      for (int i = 1; i < m - 1; ++i) target[i] = in[0];  // a single point has no edge to walk
+      return;
+    }
+    std::vector<T> c;
+    arcLengths(in, false, c);
+    const T length = c[n - 1];
+    checkLength(length, where);
+    T t = T(0);
+    int J = 0;
+    for (int i = 1; i < m - 1; ++i) {
+      t = t + length / T(m - 1);
+      // Rounding of the running sum may reach the length: the sample then stays on the last edge.
+      while (J < n - 1 && c[J] <= t) ++J;
+      if (J < 1) J = 1;
+      interpolate(in[J - 1], in[J], t, c[J - 1], c[J], target[i]);
+      J = J - 1;
+    }
+  });
+}
+
+template class CurveResampling<float>;
+template class CurveResampling<double>;
+template class CurveResampling<long double>;

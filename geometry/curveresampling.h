@@ -1,0 +1,20 @@
+#pragma once
+
+template <class T> class Curve;
+
+// Redistributes the vertices of a curve evenly by arc length. Stateless: one object serves any number of calls.
+template <class T>
+class CurveResampling {
+public:
+  CurveResampling() {}
+  ~CurveResampling() {}
+
+  // out takes in's closure, then m vertices along in (around it when closed, end to end when open).
+  void apply(const Curve<T>& in, Curve<T>& out, int m);
+  void resamplePolygon(const Curve<T>& in, Curve<T>& out, int m);
+  void resamplePolyline(const Curve<T>& in, Curve<T>& out, int m);
+
+  // The open-line samples written into out's existing m vertices (out is neither replaced nor reclosed);
+  // shared with Curve<T>::resamplePolyline.
+  static void polylineInto(const Curve<T>& in, Curve<T>& out);
+};

@@ -1,0 +1,589 @@
+// curvestacktriangulation2.cpp: settings, the layer sweep with tags and caps, contour correspondence, pair costs
+// and bands. Branching lives in curvestacktriangulation2branching.cpp.
+#include "geometry/curvestacktriangulation2.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "foundation/sizeerror.h"
+#include "foundation/usageerror.h"
+#include "geometry/curve.h"
+#include "geometry/curvestack.h"
+#include "geometry/dijkstra.h"
+#include "geometry/polygontriangulation.h"
+#include "geometry/trimesh.h"
+
+namespace {
+
+template <class T>
+T depth(const Curve<T>& c) {
+  return c[0][2];
+}
+
+template <class T>
+unsigned int wrapNext(unsigned int i, int n) {
+  return static_cast<int>(i) < n - 1 ? i + 1 : 0;
+}
+
+// Length of the edge from vertex k to its successor (the closing edge for the last vertex).
+template <class T>
+T edgeLength(const Curve<T>& c, unsigned int k) {
+  return c[static_cast<int>(k)].distance(c[static_cast<int>(wrapNext<T>(k, c.getNumVertices()))]);
+}
+
+// Index of the smallest of n values read through at(k); the first smallest wins and a value that is not a
+// number never wins over one that is.
+template <class T, class At>
+unsigned int firstSmallest(unsigned int n, At at) {
+  unsigned int best = 0;
+  for (unsigned int k = 1; k < n; ++k) {
+    const T v = at(k);
+    const T b = at(best);
+    if (v < b || (std::isnan(b) && !std::isnan(v))) best = k;
+  }
+  return best;
+}
+
+}  // namespace
+
+// The contours of one layer that take part in its bands, with their mesh offsets.
+template <class T>
+struct CurveStackTriangulation2<T>::Layer {
+  ContourList contours;
+  OffsetList offsets;
+  std::vector<bool> capped;
+  std::vector<bool> ending;
+
+  void add(const Curve<T>* c, int offset, bool isEnd) {
+    contours.push_back(c);
+    offsets.push_back(offset);
+    capped.push_back(false);
+    ending.push_back(isEnd);
+  }
+};
+
+template <class T>
+CurveStackTriangulation2<T>::CurveStackTriangulation2()
+    : mesh(nullptr),
+      method(CurveStackTriangulationMethod::ArcLength),
+      triangulateCaps(false),
+      triangulateFirstCaps(false),
+      triangulateLastCaps(false),
+      costCriterion(6),
+      joinedCurves(new CurveStack<T>(3, 0, 0, 0, 0, false)),
+      incompleteCaps(0) {}
+
+template <class T>
+CurveStackTriangulation2<T>::~CurveStackTriangulation2() {
+  delete mesh;
+  delete joinedCurves;
+}
+
+template <class T>
+void CurveStackTriangulation2<T>::setContourTags(const Vector<CurveStackTriangulationContourTag>& contourTags) {
+  tags = contourTags;
+}
+
+template <class T>
+TriMesh<T> CurveStackTriangulation2<T>::getTriMesh() const {
+  if (!mesh) return TriMesh<T>(3, 0, 0, 0);
+  return TriMesh<T>(*mesh);
+}
+
+template <class T>
+void CurveStackTriangulation2<T>::check(const CurveStack<T>& stack) const {
+  static const char* where = "CurveStackTriangulation2<T>::check(...) const";
+  std::vector<const Curve<T>*> contours;
+  for (int i = 0; i < stack.getHeight(); ++i)
+    if (stack[i].getNumVertices() > 0) contours.push_back(&stack[i]);
+  if (contours.size() < 2) raise<UsageError>(where, "Unsufficient depth in stack");
+  const bool clockwise = contours[0]->isClockwise(0, 1);
+  T z = depth(*contours[0]);
+  for (std::size_t i = 1; i < contours.size(); ++i) {
+    const T zi = depth(*contours[i]);
+    if (z > zi) raise<UsageError>(where, "Stack should be ordered in depth");
+    if (contours[i]->isClockwise(0, 1) != clockwise)
+      raise<UsageError>(where, "Curves should all have same orientation");
+    z = zi;
+  }
+}
+
+// Contours without vertices take no part (their tags go with them); every other contour needs a finite depth,
+// since layers are runs of equal depth and a depth that equals nothing would stall the sweep.
+template <class T>
+void CurveStackTriangulation2<T>::apply(const CurveStack<T>& stack) {
+  static const char* where = "void CurveStackTriangulation2<T>::apply(const CurveStack<T>&)";
+  ContourList contours;
+  std::vector<CurveStackTriangulationContourTag> contourTags;
+  for (int i = 0; i < stack.getHeight(); ++i) {
+    const Curve<T>& c = stack[i];
+    if (c.getNumVertices() == 0) continue;
+    if (c[0].getSize() < 3) raise<UsageError>(where, "Contours need three coordinates");
+    if (!std::isfinite(depth(c))) raise<UsageError>(where, "Contour depth is not a finite number");
+    contours.push_back(&c);
+    contourTags.push_back(i < tags.getSize() ? tags[i] : CurveStackTriangulationContourTag::None);
+  }
+  delete mesh;
+  mesh = nullptr;
+  mesh = new TriMesh<T>(3, 0, 0, 0);
+  incompleteCaps = 0;
+  if (!contours.empty()) sweep(contours, contourTags);
+  mesh->computeNormals();
+}
+
+template <class T>
+int CurveStackTriangulation2<T>::appendContour(const Curve<T>& contour) {
+  const int offset = mesh->getNumVertices();
+  mesh->append(contour);
+  return offset;
+}
+
+// Caps that start a body (first layer, Begin contours) are reversed; caps that end one (End contours, last
+// layer) keep the contour's turn. With the bands' winding this uses every edge of a closed body once in each
+// direction.
+template <class T>
+void CurveStackTriangulation2<T>::sweep(const ContourList& contours,
+                                        const std::vector<CurveStackTriangulationContourTag>& contourTags) {
+  typedef CurveStackTriangulationContourTag Tag;
+  const std::size_t n = contours.size();
+  const T z0 = depth(*contours[0]);
+  Layer previous;
+  std::size_t i = 0;
+  for (; i < n && depth(*contours[i]) == z0; ++i) {
+    if (contourTags[i] == Tag::End) continue;
+    const int offset = appendContour(*contours[i]);
+    previous.add(contours[i], offset, false);
+    if ((contourTags[i] == Tag::Begin && triangulateCaps) || triangulateFirstCaps)
+      appendCurveTriangulation(*contours[i], offset, true);
+  }
+  while (i < n) {
+    const T z = depth(*contours[i]);
+    Layer current;
+    ContourList begins;
+    for (; i < n && depth(*contours[i]) == z; ++i) {
+      if (contourTags[i] == Tag::Begin) {
+        begins.push_back(contours[i]);
+        continue;
+      }
+      const bool isEnd = contourTags[i] == Tag::End;
+      const int offset = appendContour(*contours[i]);
+      current.add(contours[i], offset, isEnd);
+      if (isEnd && triangulateCaps) {
+        appendCurveTriangulation(*contours[i], offset, false);
+        current.capped.back() = true;
+      }
+    }
+    localTriangulation(previous.contours, current.contours, previous.offsets, current.offsets);
+    Layer next;
+    for (std::size_t k = 0; k < current.contours.size(); ++k)
+      if (!current.ending[k]) next.add(current.contours[k], current.offsets[k], false);
+    for (const Curve<T>* b : begins) {
+      const int offset = appendContour(*b);
+      next.add(b, offset, false);
+      if (triangulateCaps) appendCurveTriangulation(*b, offset, true);
+    }
+    if (i == n && triangulateLastCaps)
+      for (std::size_t k = 0; k < current.contours.size(); ++k)
+        if (!current.capped[k]) appendCurveTriangulation(*current.contours[k], current.offsets[k], false);
+    previous = next;
+  }
+}
+
+template <class T>
+void CurveStackTriangulation2<T>::appendCurveTriangulation(const Curve<T>& contour, int offset, bool reversed) {
+  PolygonTriangulation<T> clipping;
+  clipping.apply(contour);
+  if (!clipping.isComplete()) ++incompleteCaps;
+  const TriMesh<T>& cap = clipping.getTriMesh();
+  const unsigned int o = static_cast<unsigned int>(offset);
+  for (unsigned int t = 0; t < cap.getNumTriangles(); ++t) {
+    const TriangleIndexes& v = cap.getTriangleIndexes(t);
+    if (reversed)
+      mesh->addTriangle(o + v[0], o + v[2], o + v[1]);
+    else
+      mesh->addTriangle(o + v[0], o + v[1], o + v[2]);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Contour correspondence
+
+template <class T>
+void CurveStackTriangulation2<T>::localTriangulation(const ContourList& lower, const ContourList& upper,
+                                                     const OffsetList& lowerOffsets,
+                                                     const OffsetList& upperOffsets) {
+  if (lower.empty() || upper.empty()) return;
+  std::vector<std::vector<unsigned int>> pairs;
+  findCurveCorrespondances(lower, upper, pairs);
+  while (!pairs.empty()) {
+    const unsigned int a = pairs.back()[0];
+    const unsigned int b = pairs.back()[1];
+    pairs.pop_back();
+    std::vector<unsigned int> lowerGroup(1, a);
+    std::vector<unsigned int> upperGroup(1, b);
+    for (std::size_t k = pairs.size(); k-- > 0;) {
+      if (pairs[k][0] == a) {
+        upperGroup.push_back(pairs[k][1]);
+        pairs.erase(pairs.begin() + k);
+      } else if (pairs[k][1] == b) {
+        lowerGroup.push_back(pairs[k][0]);
+        pairs.erase(pairs.begin() + k);
+      }
+    }
+    meshGroup(lower, upper, lowerOffsets, upperOffsets, lowerGroup, upperGroup);
+  }
+}
+
+template <class T>
+void CurveStackTriangulation2<T>::meshGroup(const ContourList& lower, const ContourList& upper,
+                                            const OffsetList& lowerOffsets, const OffsetList& upperOffsets,
+                                            const std::vector<unsigned int>& lowerGroup,
+                                            const std::vector<unsigned int>& upperGroup) {
+  const unsigned int a = lowerGroup[0];
+  const unsigned int b = upperGroup[0];
+  if (lowerGroup.size() == 1 && upperGroup.size() == 1) {
+    computeMeshBetweenTwoCurves(*lower[a], lowerOffsets[a], *upper[b], upperOffsets[b]);
+    return;
+  }
+  const T precision = std::numeric_limits<T>::epsilon();
+  const bool oneToMany = lowerGroup.size() == 1;
+  const std::vector<unsigned int>& members = oneToMany ? upperGroup : lowerGroup;
+  const ContourList& side = oneToMany ? upper : lower;
+  const OffsetList& sideOffsets = oneToMany ? upperOffsets : lowerOffsets;
+  ContourList group;
+  OffsetList groupOffsets;
+  for (unsigned int m : members) {
+    group.push_back(side[m]);
+    groupOffsets.push_back(sideOffsets[m]);
+  }
+  if (oneToMany)
+    junctionTriangulation(*lower[a], lowerOffsets[a], group, groupOffsets, precision);
+  else
+    junctionTriangulation(*upper[b], upperOffsets[b], group, groupOffsets, precision);
+}
+
+// Row-major nL x nU costs. The default criterion compares centroids, so each contour's centroid is taken once.
+template <class T>
+void CurveStackTriangulation2<T>::costMatrix(const ContourList& lower, const ContourList& upper,
+                                             std::vector<T>& costs) const {
+  const std::size_t nL = lower.size();
+  const std::size_t nU = upper.size();
+  costs.resize(nL * nU);
+  if (costCriterion >= 2 && costCriterion <= 5) {
+    for (std::size_t i = 0; i < nL; ++i)
+      for (std::size_t j = 0; j < nU; ++j) costs[i * nU + j] = meshCost(*lower[i], *upper[j]);
+    return;
+  }
+  std::vector<Vector<T>> upperCentres;
+  for (const Curve<T>* u : upper) upperCentres.push_back(u->cog());
+  for (std::size_t i = 0; i < nL; ++i) {
+    const Vector<T> centre = lower[i]->cog();
+    for (std::size_t j = 0; j < nU; ++j) costs[i * nU + j] = centre.sdistance(upperCentres[j]);
+  }
+}
+
+template <class T>
+void CurveStackTriangulation2<T>::findCurveCorrespondances(const ContourList& lower, const ContourList& upper,
+                                                           std::vector<std::vector<unsigned int>>& pairs) const {
+  const unsigned int nL = static_cast<unsigned int>(lower.size());
+  const unsigned int nU = static_cast<unsigned int>(upper.size());
+  if (nL == 0 || nU == 0) return;
+  std::vector<T> costs;
+  costMatrix(lower, upper, costs);
+  auto cost = [&](unsigned int i, unsigned int j) { return costs[i * nU + j]; };
+
+  // Candidates: each lower contour's cheapest upper, then each upper contour's cheapest lower; repeats dropped.
+  std::vector<std::vector<unsigned int>> d;
+  auto addCandidate = [&](unsigned int i, unsigned int j) {
+    for (const auto& p : d)
+      if (p[0] == i && p[1] == j) return;
+    d.push_back({i, j});
+  };
+  for (unsigned int i = 0; i < nL; ++i) addCandidate(i, firstSmallest<T>(nU, [&](unsigned int j) { return cost(i, j); }));
+  for (unsigned int j = 0; j < nU; ++j) addCandidate(firstSmallest<T>(nL, [&](unsigned int i) { return cost(i, j); }), j);
+
+  // Cross links: from the costliest pair down, a pair whose lower and upper contours both keep another partner
+  // goes. Equal costs are taken in candidate order, costs that are not numbers as the costliest.
+  const std::size_t m = d.size();
+  std::vector<std::size_t> order(m);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    const T cx = cost(d[x][0], d[x][1]);
+    const T cy = cost(d[y][0], d[y][1]);
+    if (std::isnan(cx)) return false;
+    return std::isnan(cy) || cx < cy;
+  });
+  std::vector<bool> alive(m, true);
+  for (std::size_t k = m; k-- > 0;) {
+    const std::size_t p = order[k];
+    bool otherUpper = false;
+    bool otherLower = false;
+    for (std::size_t q = 0; q < m; ++q) {
+      if (!alive[q] || q == p) continue;
+      if (d[q][0] == d[p][0] && d[q][1] != d[p][1]) otherUpper = true;
+      if (d[q][1] == d[p][1] && d[q][0] != d[p][0]) otherLower = true;
+    }
+    if (otherUpper && otherLower) alive[p] = false;
+  }
+  for (std::size_t p = 0; p < m; ++p)
+    if (alive[p]) pairs.push_back(d[p]);
+}
+
+template <class T>
+T CurveStackTriangulation2<T>::meshCost(const Curve<T>& lower, const Curve<T>& upper) const {
+  switch (costCriterion) {
+    case 2: return meshCost2(lower, upper);
+    case 3: return meshCost3(lower, upper);
+    case 4: return meshCost4(lower, upper);
+    case 5: return meshCost5(lower, upper);
+    default: return meshCost1(lower, upper);
+  }
+}
+
+template <class T>
+T CurveStackTriangulation2<T>::meshCost1(const Curve<T>& lower, const Curve<T>& upper) const {
+  return lower.cog().sdistance(upper.cog());
+}
+
+template <class T>
+T CurveStackTriangulation2<T>::meshCost2(const Curve<T>& lower, const Curve<T>& upper) const {
+  int i = 0;
+  int j = 0;
+  lower.closestPoints(upper, i, j);
+  return lower[i].sdistance(upper[j]);
+}
+
+template <class T>
+T CurveStackTriangulation2<T>::meshCost3(const Curve<T>& lower, const Curve<T>& upper) const {
+  TriangulationCode code;
+  unsigned int i = 0;
+  unsigned int j = 0;
+  computeTriangulationCode(code, i, j, lower, upper);
+  const int nL = lower.getNumVertices();
+  const int nU = upper.getNumVertices();
+  T sum = 0;
+  for (bool upperStep : code) {
+    if (upperStep)
+      j = (j + 1) % nU;
+    else
+      i = (i + 1) % nL;
+    sum += lower[i].distance(upper[j]);
+  }
+  return sum / static_cast<T>(code.size());
+}
+
+template <class T>
+T CurveStackTriangulation2<T>::meshCost4(const Curve<T>& lower, const Curve<T>& upper) const {
+  TriangulationCode code;
+  unsigned int i = 0;
+  unsigned int j = 0;
+  computeTriangulationCode(code, i, j, lower, upper);
+  const int nL = lower.getNumVertices();
+  const int nU = upper.getNumVertices();
+  T sum = 0;
+  for (bool upperStep : code) {
+    if (upperStep) {
+      const unsigned int j1 = (j + 1) % nU;
+      sum += (upper[j1] - upper[j]).vectorProduct(lower[i] - upper[j]).norm();
+      j = j1;
+    } else {
+      const unsigned int i1 = (i + 1) % nL;
+      sum += (lower[i1] - lower[i]).vectorProduct(upper[j] - lower[i]).norm();
+      i = i1;
+    }
+  }
+  return sum;
+}
+
+template <class T>
+T CurveStackTriangulation2<T>::meshCost5(const Curve<T>& lower, const Curve<T>& upper) const {
+  const int nL = lower.getNumVertices();
+  const int nU = upper.getNumVertices();
+  // The contour with more vertices is resampled (or, for equal counts, copied) and turned to match the other.
+  const bool resampleUpper = nL < nU;
+  const Curve<T>& reference = resampleUpper ? lower : upper;
+  Curve<T> r = resampleUpper ? upper.resample(nL) : (nL > nU ? lower.resample(nU) : Curve<T>(lower));
+  r.match(reference);
+  T sum = 0;
+  for (int k = 0; k < r.getNumVertices(); ++k) sum += reference[k].distance(r[k]);
+  return sum / static_cast<T>(r.getNumVertices());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Bands
+
+template <class T>
+void CurveStackTriangulation2<T>::computeMeshBetweenTwoCurves(const Curve<T>& lower, unsigned int lowerOffset,
+                                                              const Curve<T>& upper, unsigned int upperOffset) {
+  TriangulationCode code;
+  unsigned int i = 0;
+  unsigned int j = 0;
+  computeTriangulationCode(code, i, j, lower, upper);
+  const int nL = lower.getNumVertices();
+  const int nU = upper.getNumVertices();
+  for (bool upperStep : code) {
+    if (upperStep) {
+      const unsigned int j1 = wrapNext<T>(j, nU);
+      mesh->addTriangle(lowerOffset + i, upperOffset + j1, upperOffset + j);
+      j = j1;
+    } else {
+      const unsigned int i1 = wrapNext<T>(i, nL);
+      mesh->addTriangle(lowerOffset + i, lowerOffset + i1, upperOffset + j);
+      i = i1;
+    }
+  }
+}
+
+template <class T>
+void CurveStackTriangulation2<T>::computeTriangulationCode(TriangulationCode& code, unsigned int& lowerStart,
+                                                           unsigned int& upperStart, const Curve<T>& lower,
+                                                           const Curve<T>& upper) const {
+  switch (method) {
+    case CurveStackTriangulationMethod::ArcLength:
+      computeTriangulationCodeGanapathy(code, lowerStart, upperStart, lower, upper);
+      break;
+    case CurveStackTriangulationMethod::LeastCost:
+      upperStart = 0;
+      computeOptimalTriangulationCode(code, lowerStart, lower, upper);
+      break;
+    default:
+      break;
+  }
+}
+
+template <class T>
+void CurveStackTriangulation2<T>::findCurvesClosestPoints(unsigned int& lowerStart, unsigned int& upperStart,
+                                                          const Curve<T>& lower, const Curve<T>& upper) const {
+  const int m = std::max(lower.getNumVertices(), upper.getNumVertices());
+  Curve<T> resampledLower = lower.resample(m);
+  const Curve<T> resampledUpper = upper.resample(m);
+  resampledLower.match(resampledUpper);
+  upperStart = 0;
+  const Vector<T>& target = resampledLower[0];
+  lowerStart = 0;
+  T nearest = lower[0].distance(target);
+  for (int k = 1; k < lower.getNumVertices(); ++k) {
+    const T d = lower[k].distance(target);
+    if (d < nearest) {
+      nearest = d;
+      lowerStart = k;
+    }
+  }
+}
+
+// A contour of zero or non-finite length makes no band: its normalised arc positions are not numbers and the
+// walk would never choose it. For positive lengths the walk ends after about nL + nU steps; the bound only
+// guards against rounding pathologies and then also gives no band.
+template <class T>
+void CurveStackTriangulation2<T>::computeTriangulationCodeGanapathy(TriangulationCode& code,
+                                                                   unsigned int& lowerStart,
+                                                                   unsigned int& upperStart,
+                                                                   const Curve<T>& lower,
+                                                                   const Curve<T>& upper) const {
+  lowerStart = 0;
+  upperStart = 0;
+  const int nL = lower.getNumVertices();
+  const int nU = upper.getNumVertices();
+  if (nL == 0 || nU == 0) return;
+  const T lenL = lower.length();
+  const T lenU = upper.length();
+  if (!(lenL > 0) || !(lenU > 0) || !std::isfinite(lenL) || !std::isfinite(lenU)) return;
+  findCurvesClosestPoints(lowerStart, upperStart, lower, upper);
+  unsigned int i = lowerStart;
+  unsigned int j = upperStart;
+  T eL = edgeLength(lower, i);
+  T eU = edgeLength(upper, j);
+  T aL = 0, aU = 0, sumL = 0, sumU = 0;
+  int cL = 0, cU = 0;
+  const std::size_t bound = 4 * (static_cast<std::size_t>(nL) + nU) + 16;
+  while (cL < nL || cU < nU) {
+    if (code.size() > bound) {
+      code.clear();
+      return;
+    }
+    const T gapU = std::abs(aU + eU / lenU - aL);
+    const T gapL = std::abs(aL + eL / lenL - aU);
+    if (gapU > gapL) {
+      code.push_back(false);
+      sumL += eL;
+      i = (i + 1) % nL;
+      aL = sumL / lenL;
+      eL = edgeLength(lower, i);
+      ++cL;
+    } else {
+      code.push_back(true);
+      sumU += eU;
+      j = (j + 1) % nU;
+      aU = sumU / lenU;
+      eU = edgeLength(upper, j);
+      ++cU;
+    }
+  }
+}
+
+// The least-cost band: every lower start is costed (by the grid recurrence, which gives the search's own sums
+// when all costs compare), and only the winner's path is searched for.
+template <class T>
+void CurveStackTriangulation2<T>::computeOptimalTriangulationCode(TriangulationCode& code, unsigned int& start,
+                                                                  const Curve<T>& lower,
+                                                                  const Curve<T>& upper) const {
+  const unsigned int nL = lower.getNumVertices();
+  start = 0;
+  code.clear();
+  if (nL == 0 || upper.getNumVertices() == 0) return;
+  Dijkstra<T> search;
+  search.setGrid(lower, upper);
+  std::vector<T> costs(nL + 1, T(0));
+  std::vector<TriangulationCode> paths;
+  if (search.isOrdered()) {
+    for (unsigned int k = 0; k < nL; ++k) costs[k] = search.cost(k);
+  } else {
+    paths.resize(nL + 1);
+    for (unsigned int k = 0; k < nL; ++k) costs[k] = search.search(k, paths[k]);
+  }
+  costs[nL] = costs[0];
+  unsigned int best = 0;
+  for (unsigned int k = 1; k <= nL; ++k)
+    if (costs[k] < costs[best]) best = k;
+  start = best;
+  if (paths.empty())
+    search.search(best, code);
+  else
+    code = paths[best];
+}
+
+template <class T>
+void CurveStackTriangulation2<T>::associationSearch(const unsigned int& count, const unsigned int& depth,
+                                                    std::list<int>& freeValues,
+                                                    std::vector<std::vector<int>>& current, const T& currentCost,
+                                                    T& bestCost, const std::vector<std::vector<T>>& costs,
+                                                    std::vector<std::vector<int>>& best) const {
+  static const char* where = "void CurveStackTriangulation2<T>::associationSearch(...) const";
+  if (depth == count) {
+    if (bestCost > currentCost) {
+      bestCost = currentCost;
+      best = current;
+    }
+    return;
+  }
+  if (current.size() < count) current.resize(count);
+  if (current[depth].size() < 2) current[depth].resize(2);
+  const std::size_t n = freeValues.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const int v = freeValues.front();
+    if (depth >= costs.size() || v < 0 || static_cast<std::size_t>(v) >= costs[depth].size())
+      raise<SizeError>(where, "No cost for this item and value");
+    freeValues.pop_front();
+    current[depth][0] = static_cast<int>(depth);
+    current[depth][1] = v;
+    const T e = costs[depth][v] + currentCost;
+    if (bestCost > e) associationSearch(count, depth + 1, freeValues, current, e, bestCost, costs, best);
+    freeValues.push_back(v);
+  }
+}
+
+template class CurveStackTriangulation2<float>;
+template class CurveStackTriangulation2<double>;
+template class CurveStackTriangulation2<long double>;

@@ -1,0 +1,128 @@
+// curvestacktriangulation2.h
+#pragma once
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "geometry/curvestacktriangulationcontourtag.h"
+#include "linalg/tovelvector.h"
+
+template <class T> class Curve;
+template <class T> class CurveStack;
+template <class T> class TriMesh;
+
+// How the band between two single contours is chosen. Any other value makes no band at all.
+enum class CurveStackTriangulationMethod : std::uint32_t {
+  ArcLength = 0,  // keep the normalised arc positions on both contours closest
+  LeastCost = 1   // the band of least total squared span length
+};
+
+// Meshes a depth-ordered stack of closed contours into one triangle mesh: bands between the contours of
+// successive layers, branchings where one contour meets several, and ear-clipped caps. Provided for float,
+// double and long double. Every contour that enters the mesh is appended once; its offset (the mesh's vertex
+// count just before) plus a vertex position is the mesh index used by its bands, branchings and cap, so
+// neighbouring triangles share vertices.
+template <class T>
+class CurveStackTriangulation2 {
+public:
+  typedef std::vector<const Curve<T>*> ContourList;
+  typedef std::vector<int> OffsetList;
+  typedef std::vector<bool> TriangulationCode;
+
+  CurveStackTriangulation2();
+  ~CurveStackTriangulation2();
+  CurveStackTriangulation2(const CurveStackTriangulation2&) = delete;
+  CurveStackTriangulation2& operator=(const CurveStackTriangulation2&) = delete;
+
+  // ---- Settings; they take effect at the next apply ----
+  void setMethod(CurveStackTriangulationMethod m) { method = m; }
+  void setCostCriterion(const unsigned int& criterion) { costCriterion = criterion; }
+  void setTriangulateCaps(bool caps) { triangulateCaps = caps; }
+  void setTriangulateFirstCaps(bool caps) { triangulateFirstCaps = caps; }
+  void setTriangulateLastCaps(bool caps) { triangulateLastCaps = caps; }
+  void setContourTags(const Vector<CurveStackTriangulationContourTag>& contourTags);
+
+  CurveStackTriangulationMethod getMethod() const { return method; }
+  unsigned int getCostCriterion() const { return costCriterion; }
+  const Vector<CurveStackTriangulationContourTag>& getContourTags() const { return tags; }
+  const CurveStack<T>& getJoinedCurves() const { return *joinedCurves; }
+
+  // ---- The sweep (layers, tags, caps) ----
+  void check(const CurveStack<T>& stack) const;
+  void apply(const CurveStack<T>& stack);
+  // A copy sharing the owned mesh's vertex store; an empty three-dimensional mesh before any apply.
+  TriMesh<T> getTriMesh() const;
+  // Number of caps of the last apply whose ear clipping ran out of ears (self-crossing or counter-clockwise
+  // contours): those caps hold fewer than n - 2 triangles and leave a hole in the surface.
+  unsigned int getNumIncompleteCaps() const { return incompleteCaps; }
+
+  // Adds the ear-clipped cap of one contour whose vertices start at mesh index offset. A reversed cap
+  // (the default) turns opposite to the contour and closes a body at its start; a cap that is not reversed
+  // turns with the contour and closes a body at its end.
+  void appendCurveTriangulation(const Curve<T>& contour, int offset, bool reversed = true);
+
+  // ---- Contour correspondence and pair costs ----
+  void localTriangulation(const ContourList& lower, const ContourList& upper, const OffsetList& lowerOffsets,
+                          const OffsetList& upperOffsets);
+  void findCurveCorrespondances(const ContourList& lower, const ContourList& upper,
+                                std::vector<std::vector<unsigned int>>& pairs) const;
+  T meshCost(const Curve<T>& lower, const Curve<T>& upper) const;
+  T meshCost1(const Curve<T>& lower, const Curve<T>& upper) const;
+  T meshCost2(const Curve<T>& lower, const Curve<T>& upper) const;
+  T meshCost3(const Curve<T>& lower, const Curve<T>& upper) const;
+  T meshCost4(const Curve<T>& lower, const Curve<T>& upper) const;
+  T meshCost5(const Curve<T>& lower, const Curve<T>& upper) const;
+
+  // ---- Bands between two single contours ----
+  void computeMeshBetweenTwoCurves(const Curve<T>& lower, unsigned int lowerOffset, const Curve<T>& upper,
+                                   unsigned int upperOffset);
+  void computeTriangulationCode(TriangulationCode& code, unsigned int& lowerStart, unsigned int& upperStart,
+                                const Curve<T>& lower, const Curve<T>& upper) const;
+  void findCurvesClosestPoints(unsigned int& lowerStart, unsigned int& upperStart, const Curve<T>& lower,
+                               const Curve<T>& upper) const;
+  void computeTriangulationCodeGanapathy(TriangulationCode& code, unsigned int& lowerStart,
+                                         unsigned int& upperStart, const Curve<T>& lower,
+                                         const Curve<T>& upper) const;
+  void computeOptimalTriangulationCode(TriangulationCode& code, unsigned int& start, const Curve<T>& lower,
+                                       const Curve<T>& upper) const;
+  void associationSearch(const unsigned int& count, const unsigned int& depth, std::list<int>& freeValues,
+                         std::vector<std::vector<int>>& current, const T& currentCost, T& bestCost,
+                         const std::vector<std::vector<T>>& costs, std::vector<std::vector<int>>& best) const;
+
+  // ---- Branching: one contour against several ----
+  void junctionTriangulation(const Curve<T>& single, const int& singleOffset, ContourList& group,
+                             const OffsetList& groupOffsets, T precision);
+  T interpolatedHeightResearch(const Curve<T>& single, const Curve<T>& first, const Curve<T>& second,
+                               Curve<T>& firstInterpolated, Curve<T>& secondInterpolated,
+                               const T& precision) const;
+  Curve<T> curveInterpolation(const Curve<T>& source, const Curve<T>& target, const T& t, const T& height,
+                              T sourceEdge, T targetEdge) const;
+  Curve<T> join(const Curve<T>& a, const Curve<T>& b) const;
+
+private:
+  struct Layer;
+  struct JoinRecord;
+  class PairInterpolation;
+  class Junction;
+
+  void sweep(const ContourList& contours, const std::vector<CurveStackTriangulationContourTag>& contourTags);
+  int appendContour(const Curve<T>& contour);
+  void meshGroup(const ContourList& lower, const ContourList& upper, const OffsetList& lowerOffsets,
+                 const OffsetList& upperOffsets, const std::vector<unsigned int>& lowerGroup,
+                 const std::vector<unsigned int>& upperGroup);
+  void costMatrix(const ContourList& lower, const ContourList& upper, std::vector<T>& costs) const;
+  // The band between two contours, the one whose first vertex lies higher taken as the upper contour.
+  void orderedBand(const Curve<T>& a, unsigned int aOffset, const Curve<T>& b, unsigned int bOffset);
+  // A closed curve over n consecutive mesh vertices starting at offset; it shares the mesh's vertex server.
+  Curve<T> meshCurve(int offset, int n) const;
+
+  TriMesh<T>* mesh;
+  Vector<CurveStackTriangulationContourTag> tags;
+  CurveStackTriangulationMethod method;
+  bool triangulateCaps;
+  bool triangulateFirstCaps;
+  bool triangulateLastCaps;
+  unsigned int costCriterion;
+  CurveStack<T>* joinedCurves;
+  unsigned int incompleteCaps;
+};

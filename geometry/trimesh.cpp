@@ -1,0 +1,490 @@
+#include "geometry/trimesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <type_traits>
+
+#include "foundation/fileformaterror.h"
+#include "foundation/filewriteerror.h"
+#include "foundation/sizeerror.h"
+#include "foundation/typeerror.h"
+#include "foundation/valueerror.h"
+#include "geometry/boundingbox.h"
+#include "geometry/edge.h"
+#include "geometry/triangle.h"
+
+namespace {
+
+const char* const notForInt = "Method not available for type 'int'";
+const char* const indexBeyondVertices = "Triangle index out of range";
+
+// One triangle object re-aimed at every face, so that a walk over the faces allocates nothing per face.
+template <class T>
+void aim(Triangle<T>& face, const Vertices<T>& mesh, const TriangleIndexes& corners) {
+  for (int c = 0; c < 3; ++c) face.setIndex(c, mesh.getIndex(static_cast<int>(corners[c])));
+}
+
+template <class T>
+[[noreturn]] void raiseBadFile(const char* what) {
+  raise<FileFormatError>("int TriMesh<T>::read(istream&)", what);
+}
+
+}  // namespace
+
+// ---- Construction ----
+
+template <class T>
+TriMesh<T>::TriMesh() : Vertices<T>() {}
+
+template <class T>
+TriMesh<T>::TriMesh(const Vertices<T>& v) : Vertices<T>(v) {}
+
+template <class T>
+TriMesh<T>::TriMesh(int space, int size, int capacity, int growth) : Vertices<T>(space, size, capacity, growth) {}
+
+template <class T>
+TriMesh<T>::TriMesh(const std::string& file) : Vertices<T>() {
+  try {
+    this->load(file);
+  } catch (FileFormatError& error) {
+    // The reader sees only a stream; the file it came from is named here.
+    if (error.getFile().empty()) error.setFile(file);
+    throw;
+  }
+}
+
+template <class T>
+TriMesh<T>::TriMesh(const TriMesh<T>& other)
+    : Vertices<T>(other),
+      triangles(other.triangles),
+      vertexNormals(other.vertexNormals),
+      stars(other.stars),
+      vertexColors(other.vertexColors) {}
+
+template <class T>
+TriMesh<T>& TriMesh<T>::operator=(const TriMesh<T>& other) {
+  if (this == &other) return *this;
+  Vertices<T>::operator=(other);
+  triangles = other.triangles;
+  vertexNormals = other.vertexNormals;
+  stars = other.stars;
+  vertexColors = other.vertexColors;
+  return *this;
+}
+
+template <class T>
+TriMesh<T>::~TriMesh() {}
+
+// ---- Vertices ----
+
+template <class T>
+void TriMesh<T>::setSize(unsigned int n) {
+  Vertices<T>::setSize(static_cast<int>(n), true);
+  stars.resize(n);
+}
+
+template <class T>
+void TriMesh<T>::append(const Vertices<T>& v) {
+  Vertices<T>::append(v);
+  stars.resize(this->getNumVertices());
+}
+
+// ---- Triangles ----
+
+template <class T>
+void TriMesh<T>::checkIndexes(const char* where) const {
+  const unsigned int n = static_cast<unsigned int>(this->getNumVertices());
+  for (const TriangleIndexes& corners : triangles)
+    for (unsigned int index : corners)
+      if (index >= n) raise<ValueError>(where, indexBeyondVertices);
+}
+
+template <class T>
+void TriMesh<T>::rebuildStars() {
+  stars.assign(this->getNumVertices(), {});
+  for (unsigned int t = 0; t < triangles.size(); ++t)
+    for (unsigned int index : triangles[t]) stars[index].push_back(t);
+}
+
+template <class T>
+void TriMesh<T>::setTriangles(const std::vector<Vector<unsigned int>>& list) {
+  static const char* where = "void TriMesh<T>::setTriangles(const std::vector<Vector<unsigned int>>&)";
+  const unsigned int n = static_cast<unsigned int>(this->getNumVertices());
+  std::vector<TriangleIndexes> fresh;
+  fresh.reserve(list.size());
+  for (const Vector<unsigned int>& corners : list) {
+    if (corners.getSize() != 3) raise<ValueError>(where, "A triangle needs three vertex indexes");
+    fresh.push_back({corners[0], corners[1], corners[2]});
+    for (unsigned int index : fresh.back())
+      if (index >= n) raise<ValueError>(where, indexBeyondVertices);
+  }
+  triangles.swap(fresh);
+  rebuildStars();
+}
+
+template <class T>
+void TriMesh<T>::removeTriangle(unsigned int t) {
+  if (t >= triangles.size())
+    raise<ValueError>("Vector< unsigned int > TriMesh<T>::removeTriangle(unsigned int i)",
+                      "Wrong value for removing a Triangle");
+  triangles.erase(triangles.begin() + t);
+  for (std::vector<unsigned int>& list : stars) {
+    list.erase(std::remove(list.begin(), list.end(), t), list.end());
+    for (unsigned int& entry : list)
+      if (entry > t) --entry;
+  }
+}
+
+// Drops every triangle that uses v (found in the triangle list, so meshes without stars are handled too),
+// then renumbers: the positions above v move down, and so do the triangle indexes that name them.
+template <class T>
+void TriMesh<T>::remove(unsigned int v) {
+  if (v >= static_cast<unsigned int>(this->getNumVertices()))
+    raise<ValueError>("void TriMesh<T>::remove(unsigned int)", "Wrong value for removing a vertex");
+  const unsigned int dropped = static_cast<unsigned int>(-1);
+  std::vector<unsigned int> renumbered(triangles.size());
+  unsigned int kept = 0;
+  for (unsigned int t = 0; t < triangles.size(); ++t) {
+    const TriangleIndexes& corners = triangles[t];
+    const bool usesV = corners[0] == v || corners[1] == v || corners[2] == v;
+    renumbered[t] = usesV ? dropped : kept;
+    if (!usesV) triangles[kept++] = corners;
+  }
+  triangles.resize(kept);
+  for (TriangleIndexes& corners : triangles)
+    for (unsigned int& index : corners)
+      if (index > v) --index;
+  if (v < stars.size()) stars.erase(stars.begin() + v);
+  for (std::vector<unsigned int>& list : stars) {
+    std::vector<unsigned int> updated;
+    for (unsigned int entry : list)
+      if (entry < renumbered.size() && renumbered[entry] != dropped) updated.push_back(renumbered[entry]);
+    list.swap(updated);
+  }
+  if (static_cast<int>(v) < vertexNormals.getNumVertices()) vertexNormals.remove(static_cast<int>(v));
+  Vertices<T>::remove(static_cast<int>(v));
+}
+
+template <class T>
+Triangle<T> TriMesh<T>::triangle(unsigned int t) const {
+  static const char* where = "Vector< unsigned int > TriMesh<T>::triangle(const unsigned int i)";
+  if (t >= triangles.size()) raise<ValueError>(where, "Wrong value for searching a Triangle");
+  const TriangleIndexes& corners = triangles[t];
+  for (unsigned int index : corners)
+    if (index >= static_cast<unsigned int>(this->getNumVertices())) raise<ValueError>(where, indexBeyondVertices);
+  return Triangle<T>(*this, static_cast<int>(corners[0]), static_cast<int>(corners[1]),
+                     static_cast<int>(corners[2]));
+}
+
+template <class T>
+std::vector<unsigned int> TriMesh<T>::star(unsigned int v) const {
+  return v < stars.size() ? stars[v] : std::vector<unsigned int>();
+}
+
+template <class T>
+std::vector<unsigned int> TriMesh<T>::neighbours(unsigned int v) const {
+  std::vector<unsigned int> result;
+  if (v >= stars.size()) return result;
+  for (unsigned int t : stars[v])
+    for (unsigned int index : triangles[t])
+      if (index != v) result.push_back(index);
+  std::sort(result.begin(), result.end());
+  result.erase(std::unique(result.begin(), result.end()), result.end());
+  return result;
+}
+
+// ---- Normals ----
+
+template <class T>
+void TriMesh<T>::computeNormals() {
+  if constexpr (std::is_integral_v<T>) {
+    return;  // integer coordinates have no unit normals
+  } else {
+    checkIndexes("void TriMesh<T>::computeNormals()");
+    const int n = this->getNumVertices();
+    Vertices<T> fresh(this->getSpace(), n, 0, 0);
+    for (int i = 0; i < n; ++i) fresh[i].setZeros();
+    for (const TriangleIndexes& corners : triangles) {
+      T u[3];
+      Triangle<T>::crossNormal((*this)[static_cast<int>(corners[0])], (*this)[static_cast<int>(corners[1])],
+                               (*this)[static_cast<int>(corners[2])], true, u);
+      for (unsigned int index : corners)
+        for (int c = 0; c < 3; ++c) fresh[static_cast<int>(index)][c] += u[c];
+    }
+    for (int i = 0; i < n; ++i) fresh[i].normalize();
+    vertexNormals = fresh;
+  }
+}
+
+template <class T>
+void TriMesh<T>::smoothNormals(int passes) {
+  if constexpr (std::is_integral_v<T>) {
+    if (passes > 0) raise<TypeError>("void Vector<int>::normalize()", notForInt);
+  } else {
+    computeNormals();
+    const int n = this->getNumVertices();
+    for (int pass = 0; pass < passes; ++pass) {
+      Vertices<T> smoothed(vertexNormals);
+      smoothed.detach();
+      for (int i = 0; i < n; ++i) {
+        const std::vector<unsigned int> around = neighbours(static_cast<unsigned int>(i));
+        if (around.empty()) continue;
+        Vector<T>& sum = smoothed[i];
+        for (unsigned int j : around) sum += vertexNormals[static_cast<int>(j)];
+        sum.normalize();
+      }
+      vertexNormals = smoothed;
+    }
+  }
+}
+
+template <class T>
+void TriMesh<T>::setNormal(int v, const Vector<T>& normal) {
+  Vector<T>& stored = vertexNormals[v];
+  if (&stored != &normal) stored = normal;
+}
+
+template <class T>
+bool TriMesh<T>::hasOneNormalPerVertex() const {
+  const int count = vertexNormals.getNumVertices();
+  return count > 0 && count == this->getNumVertices();
+}
+
+// ---- Measures ----
+
+template <class T>
+T TriMesh<T>::area() const {
+  checkIndexes("T TriMesh<T>::area() const");
+  T sum = T(0);
+  for (unsigned int t = 0; t < triangles.size(); ++t) {
+    Vector<T> u(corner(t, 1));
+    u -= corner(t, 0);
+    Vector<T> w(corner(t, 2));
+    w -= corner(t, 0);
+    sum = sum + u.vectorProduct(w).norm();
+  }
+  return sum * static_cast<T>(0.5);
+}
+
+template <class T>
+T TriMesh<T>::volume() const {
+  const Vector<T> g = this->cog();
+  checkIndexes("T TriMesh<T>::volume() const");
+  Vector<T> determinants(static_cast<unsigned int>(triangles.size()));
+  for (unsigned int t = 0; t < triangles.size(); ++t) {
+    const Vector<T> a = corner(t, 0) - g;
+    determinants[static_cast<int>(t)] = a.scalarProduct((corner(t, 1) - g).vectorProduct(corner(t, 2) - g));
+  }
+  return determinants.sum() / T(6);
+}
+
+template <class T>
+T TriMesh<T>::equivalentRadius() const {
+  if (this->getSpace() != 3) throw 1;
+  const T v = volume();
+  if constexpr (std::is_same_v<T, long double>) {
+    return std::pow(3.0L * std::fabs(v) / static_cast<long double>(12.566370614359172),
+                    static_cast<long double>(0.3333333333333333));
+  } else {
+    const double magnitude = std::fabs(static_cast<double>(v));
+    return static_cast<T>(std::pow(3.0 * magnitude / 12.566370614359172, 0.3333333333333333));
+  }
+}
+
+template <class T>
+bool TriMesh<T>::contains(const Vector<T>& p) const {
+  if constexpr (std::is_integral_v<T>) {
+    (void)p;
+    raise<TypeError>("bool TriMesh<int>::contains(const Vector<int>&) const", notForInt);
+  } else {
+    static const char* where = "bool TriMesh<T>::contains(const Vector<T>&) const";
+    if (this->getSpace() != 3 || p.getSize() != 3)
+      raise<SizeError>(where, "The point and the mesh must be three-dimensional");
+    checkIndexes(where);
+    const BoundingBox<T> box = this->boundingBox();
+    if (!box.contains(p)) return false;
+
+    // Per face, once: its non-unit normal and its extent on the three axes (first extreme vertex wins).
+    const unsigned int faces = getNumTriangles();
+    std::vector<Vector<T>> normals(faces);
+    std::vector<std::array<T, 6>> extents(faces);
+    for (unsigned int t = 0; t < faces; ++t) {
+      normals[t].setSize(3);
+      Triangle<T>::crossNormal(corner(t, 0), corner(t, 1), corner(t, 2), false, normals[t].data());
+      for (int k = 0; k < 3; ++k) {
+        T low = corner(t, 0)[k], high = low;
+        for (int c = 1; c < 3; ++c) {
+          if (corner(t, c)[k] < low) low = corner(t, c)[k];
+          if (corner(t, c)[k] > high) high = corner(t, c)[k];
+        }
+        extents[t][2 * k] = low;
+        extents[t][2 * k + 1] = high;
+      }
+    }
+
+    Triangle<T> face(*this, 0, 0, 0);
+    Edge<T> ray(3);
+    ray[0] = p;
+    Vector<T> crossing;
+    int count = 0;
+    for (int k = 1; k <= 10000; ++k) {
+      Vector<T>& far = ray[1];
+      far = box.getVertex1();
+      far[0] -= T(k);
+      far[1] -= T(2 * k - 1);
+      far[2] -= T(3 * k - 2);
+      count = 0;
+      bool abandoned = false;
+      for (unsigned int t = 0; t < faces && !abandoned; ++t) {
+        bool overlaps = true;
+        for (int axis = 0; axis < 3 && overlaps; ++axis) {
+          const T rayLow = std::min(p[axis], far[axis]), rayHigh = std::max(p[axis], far[axis]);
+          overlaps = extents[t][2 * axis] <= rayHigh && rayLow <= extents[t][2 * axis + 1];
+        }
+        if (!overlaps) continue;
+        aim(face, *this, triangles[t]);
+        if (face.contains(p, normals[t])) return true;
+        const int met = face.intersects(ray, crossing, normals[t]);
+        if (met == 1) ++count;
+        abandoned = met == 2;
+      }
+      if (!abandoned) break;
+    }
+    return count % 2 == 1;
+  }
+}
+
+template <class T>
+T TriMesh<T>::closestPoint(const Vector<T>& p, Vector<T>& out) const {
+  if constexpr (std::is_integral_v<T>) {
+    (void)p;
+    (void)out;
+    raise<TypeError>("closestPoint(const Vectori&,Vectori&) const", notForInt);
+  } else {
+    static const char* where = "T TriMesh<T>::closestPoint(const Vector<T>&,Vector<T>&) const";
+    if (this->getNumVertices() == 0) raise<SizeError>(where, "This mesh contains no vertex");
+    checkIndexes(where);
+    T best = p.distance((*this)[0]);
+    out = (*this)[0];
+    Triangle<T> face(*this, 0, 0, 0);
+    Vector<T> nearest;
+    for (const TriangleIndexes& corners : triangles) {
+      aim(face, *this, corners);
+      const T d = face.closestPoint(p, nearest);
+      if (d < best) {
+        best = d;
+        out = nearest;
+      }
+    }
+    return best;
+  }
+}
+
+// ---- Colours ----
+
+template <class T>
+void TriMesh<T>::setVertexColors(TriMesh<int>* colors) {
+  if (colors != nullptr && colors == vertexColors.get()) return;  // already held: dropping it would free it
+  vertexColors.reset();
+  if (colors == nullptr) return;
+  if (colors->getNumVertices() != this->getNumVertices())
+    raise<SizeError>("void TriMesh<T>::setVertexColors(TriMesh<int>*)",
+                     "The number of colors differs from the number of vertices");
+  vertexColors.reset(colors);
+}
+
+// ---- Mesh file and ASCII STL ----
+
+template <class T>
+void TriMesh<T>::writeVectorLine(std::ostream& os, const Vector<T>& v) const {
+  for (int c = 0; c < v.getSize(); ++c) os << v[c] << ' ';
+  os << '\n';
+}
+
+// The text is flushed once at the end rather than per line; the state check after it turns any failure
+// (a file that could not be created, a full disk) into an error instead of a silently short file.
+template <class T>
+void TriMesh<T>::write(std::ostream& os) const {
+  const int n = this->getNumVertices();
+  os << "# " << static_cast<int>(getShapeType()) << '\n';
+  os << "# " << static_cast<unsigned int>(this->getSpace()) << '\n';
+  os << "# " << static_cast<unsigned int>(n) << '\n';
+  for (int i = 0; i < n; ++i) writeVectorLine(os, (*this)[i]);
+  os << "# " << getNumTriangles() << '\n';
+  for (const TriangleIndexes& corners : triangles)
+    os << corners[0] << ' ' << corners[1] << ' ' << corners[2] << '\n';
+  if (hasOneNormalPerVertex()) {
+    os << "# 1\n";
+    for (int i = 0; i < n; ++i) writeVectorLine(os, vertexNormals[i]);
+  } else {
+    os << "# 0\n";
+  }
+  os.flush();
+  if (!os) {
+    FileWriteError error;
+    error.setWhere("void TriMesh<T>::write(ostream&) const");
+    throw error;
+  }
+}
+
+// Counts and indexes come from outside: every extraction is checked and every index must name a vertex
+// before it reaches a star, so a short or lying file is refused instead of read past.
+template <class T>
+int TriMesh<T>::read(std::istream& is) {
+  const int type = Vertices<T>::read(is);
+  if (!is) raiseBadFile<T>("Invalid triangle mesh description");
+  const int n = this->getNumVertices();
+  const int d = this->getSpace();
+  char mark;
+  unsigned int count;
+  if (!(is >> mark >> count)) raiseBadFile<T>("Invalid triangle mesh description");
+  for (unsigned int t = 0; t < count; ++t) {
+    TriangleIndexes corners;
+    if (!(is >> corners[0] >> corners[1] >> corners[2])) raiseBadFile<T>("Invalid triangle mesh description");
+    for (unsigned int index : corners)
+      if (index >= static_cast<unsigned int>(n)) raiseBadFile<T>(indexBeyondVertices);
+    triangles.push_back(corners);
+  }
+  checkIndexes("int TriMesh<T>::read(istream&)");
+  unsigned int flag;
+  if (!(is >> mark >> flag)) raiseBadFile<T>("Invalid triangle mesh description");
+  if (flag != 0) {
+    Vertices<T> stored(d, n, 0, 0);
+    for (int i = 0; i < n; ++i)
+      for (int c = 0; c < d; ++c)
+        if (!(is >> stored[i][c])) raiseBadFile<T>("Invalid triangle mesh description");
+    for (int i = 0; i < n; ++i) stored[i].normalize();
+    vertexNormals = stored;
+  } else {
+    computeNormals();
+  }
+  rebuildStars();
+  return type;
+}
+
+template <class T>
+void TriMesh<T>::export2AsciiSTL(std::ostream& os) const {
+  os << "solid " << this->getName() << '\n';
+  checkIndexes("void TriMesh<T>::export2AsciiSTL(ostream&) const");
+  for (unsigned int t = 0; t < triangles.size(); ++t) {
+    T u[3];
+    Triangle<T>::crossNormal(corner(t, 0), corner(t, 1), corner(t, 2), true, u);
+    os << "  facet normal " << u[0] << ' ' << u[1] << ' ' << u[2] << '\n';
+    os << "    outer loop\n";
+    for (int c = 0; c < 3; ++c) {
+      const Vector<T>& v = corner(t, c);
+      os << "      vertex " << v[0] << ' ' << v[1] << ' ' << v[2] << '\n';
+    }
+    os << "    endloop\n";
+    os << "  endfacet\n";
+  }
+  os << "endsolid " << this->getName() << '\n';
+  os.flush();
+}
+
+template class TriMesh<int>;
+template class TriMesh<float>;
+template class TriMesh<double>;
+template class TriMesh<long double>;

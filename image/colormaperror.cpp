@@ -1,0 +1,3 @@
+#include "image/colormaperror.h"
+
+ColormapError::ColormapError() { setWhat("Colormap error"); }

@@ -1,0 +1,3 @@
+#include "image/deptherror.h"
+
+DepthError::DepthError() { setWhat("Image depth error"); }

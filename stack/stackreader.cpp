@@ -1,0 +1,794 @@
+#include "stack/stackreader.h"
+
+#include <sys/stat.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <limits>
+#include <locale>
+#include <memory>
+
+#include "foundation/fileerror.h"
+#include "foundation/fileinfo.h"
+#include "foundation/valueerror.h"
+#include "image/imagesourcefile.h"
+#include "image/imagesourcefilemosaic.h"
+#include "image/imagesourcetiffstackplane.h"
+#include "image/imagesourcevoxelmatrixplane.h"
+#include "stack/calibrationcurve.h"
+#include "stack/model.h"
+#include "stack/modelitem.h"
+#include "stack/pose.h"
+#include "stack/stack.h"
+#include "stack/stackiocontext.h"
+#include "stack/stackslice.h"
+#include "stack/standardimage.h"
+
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+// The classic locale is global while a file is read (it governs the runtime's number conversions); the
+// previous one comes back however the reading ends.
+class ClassicLocale {
+public:
+  ClassicLocale() : previous(std::locale::global(std::locale::classic())) {}
+  ~ClassicLocale() { std::locale::global(previous); }
+  ClassicLocale(const ClassicLocale&) = delete;
+  ClassicLocale& operator=(const ClassicLocale&) = delete;
+
+private:
+  std::locale previous;
+};
+
+bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// Leading white space dropped, inner runs made one blank, then the final ";" (and a blank after it) cut.
+std::string normalise(const std::string& record) {
+  std::string out;
+  out.reserve(record.size());
+  bool pendingBlank = false;
+  for (const char c : record) {
+    if (isWhite(c)) {
+      pendingBlank = !out.empty();
+      continue;
+    }
+    if (pendingBlank) out += ' ';
+    pendingBlank = false;
+    out += c;
+  }
+  if (pendingBlank) out += ' ';
+  if (!out.empty()) out.erase(out.back() == ' ' && out.size() >= 2 ? out.size() - 2 : out.size() - 1);
+  return out;
+}
+
+enum class LineStatus { Line, End, TooLong };
+
+// One line without its newline, read in chunks so that a line without end cannot exhaust memory.
+LineStatus readLine(std::istream& input, std::string& line, std::size_t limit) {
+  line.clear();
+  char buffer[1 << 16];
+  for (;;) {
+    input.getline(buffer, sizeof buffer);
+    const std::streamsize got = input.gcount();
+    if (input.eof()) {
+      line.append(buffer, static_cast<std::size_t>(got));
+      return got > 0 || !line.empty() ? LineStatus::Line : LineStatus::End;
+    }
+    if (input.fail()) {
+      if (input.bad() || got != static_cast<std::streamsize>(sizeof buffer - 1)) return LineStatus::End;
+      line.append(buffer, static_cast<std::size_t>(got));  // the buffer filled up: the line goes on
+      input.clear();
+      if (line.size() > limit) return LineStatus::TooLong;
+      continue;
+    }
+    line.append(buffer, static_cast<std::size_t>(got - 1));  // gcount counts the newline
+    return line.size() > limit ? LineStatus::TooLong : LineStatus::Line;
+  }
+}
+
+int toInt(const std::string& token) { return static_cast<int>(std::strtol(token.c_str(), nullptr, 10)); }
+
+double toDouble(const std::string& token) { return std::strtod(token.c_str(), nullptr); }
+
+// Beyond the float range a real becomes an infinity, as IEEE rounding would make it.
+float toFloat(const std::string& token) {
+  const double value = toDouble(token);
+  if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
+    return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+  }
+  return static_cast<float>(value);
+}
+
+bool toFlag(const std::string& token) { return token.size() < 2 ? token == "1" : token == "true"; }
+
+// A tile position of the file (counted from 1) as a grid position, without overflowing at the int limits.
+int fromOne(const std::string& token) {
+  const long long position = static_cast<long long>(toInt(token)) - 1;
+  return position < std::numeric_limits<int>::min() ? -1 : static_cast<int>(position);
+}
+
+void requireTokens(const Tokens& tokens, std::size_t count) {
+  if (tokens.size() != count) throw StackReader::NumArgsError();
+}
+
+template <class T>
+T& require(T* current) {
+  if (!current) throw StackReader::ContextError();
+  return *current;
+}
+
+long long fileSize(const std::string& name) {
+  struct stat status;
+  if (::stat(name.c_str(), &status) != 0 || status.st_size <= 0) return 1;
+  return static_cast<long long>(status.st_size);
+}
+
+}  // namespace
+
+bool StackReader::read(Stack& stack, const std::string& fileName) {
+  const ClassicLocale classic;
+  std::string name = fileName;
+  if (FileInfo::suffixName(name) != "vyr") name += ".vyr";
+  log.clear();
+  numFatalErrors = 0;
+  std::ifstream input(name);
+  if (!input) return false;
+  readRecords(stack, input, name, fileSize(name));
+  return true;
+}
+
+void StackReader::read(Stack& stack, std::istream& input, const std::string& fileName) {
+  const ClassicLocale classic;
+  log.clear();
+  numFatalErrors = 0;
+  readRecords(stack, input, fileName, fileSize(fileName));
+}
+
+void StackReader::readRecords(Stack& stack, std::istream& input, const std::string& fileName, long long size) {
+  notifyStarted("Reading " + fileName + "...");
+  notifyProgressed(0, 100);
+  StackIOContext context;
+  context.setStack(&stack);
+  context.setStackFilename(fileName);
+  stack.setImagesPath(fileName.find('/') == std::string::npos ? "." : FileInfo::dirName(fileName));
+  context.setImagesPath(stack.getImagesPath());
+  fileFormatVersion = 1.0f;
+
+  long long consumed = 0;
+  std::string record;
+  Tokens tokens;
+  while (input.good()) {
+    const RecordStatus status = readRecord(input, record);
+    if (status == RecordStatus::TooLong) {
+      log.push_back("Error: record longer than " + std::to_string(maxRecordLength) + " characters (reading stopped).");
+      break;
+    }
+    if (status == RecordStatus::End || record.empty()) break;
+    splitItemString(tokens, record);
+    parseRecord(tokens, context);
+    consumed += static_cast<long long>(record.size()) + 1;
+    notifyProgressed(static_cast<unsigned int>(consumed * 100 / size), 100);
+  }
+  completeCalibrations(stack);
+  notifyProgressed(100, 100);
+  notifyFinished("");
+}
+
+StackReader::RecordStatus StackReader::readRecord(std::istream& input, std::string& record) const {
+  std::string assembled;
+  std::string line;
+  for (;;) {
+    const LineStatus status = readLine(input, line, maxRecordLength);
+    if (status == LineStatus::End) return RecordStatus::End;
+    if (status == LineStatus::TooLong) return RecordStatus::TooLong;
+    if (!line.empty() && line.front() == '#') continue;
+    const std::size_t comment = line.find('#');
+    if (comment != std::string::npos) line.resize(comment);
+    assembled += line;
+    if (assembled.size() > maxRecordLength) return RecordStatus::TooLong;
+    if (line.find(';') != std::string::npos) break;
+  }
+  record = normalise(assembled);
+  return RecordStatus::Complete;
+}
+
+std::string StackReader::readItemString(std::ifstream& input) const {
+  std::string record;
+  if (readRecord(input, record) != RecordStatus::Complete) return std::string();
+  return record;
+}
+
+void StackReader::splitItemString(Tokens& tokens, const std::string& record) const {
+  tokens.clear();
+  std::string quoted;
+  bool open = false;
+  std::size_t start = 0;
+  while (start < record.size()) {
+    std::size_t end = record.find(' ', start);
+    if (end == std::string::npos) end = record.size();
+    const std::string piece = record.substr(start, end - start);
+    start = end + 1;
+    if (piece.empty()) continue;
+    if (open) {
+      quoted += ' ';
+      quoted += piece;
+      if (piece.back() == '"') {
+        tokens.push_back(quoted);
+        open = false;
+      }
+    } else if (piece.front() == '"' && piece.back() != '"') {
+      quoted = piece;
+      open = true;
+    } else {
+      tokens.push_back(piece);
+    }
+  }
+  if (open) tokens.push_back(quoted);
+  for (std::string& token : tokens) {
+    if (!token.empty() && token.front() == '"' && token.back() == '"') {
+      token = token.size() >= 2 ? token.substr(1, token.size() - 2) : std::string();
+    }
+  }
+}
+
+void StackReader::parseTokens(const Tokens& tokens, StackIOContext& context) {
+  using Handler = void (StackReader::*)(const Tokens&, StackIOContext&);
+  static const Handler handlers[KW_NONE] = {
+      &StackReader::inputAnnotation,       &StackReader::inputBeginCapFlag,
+      &StackReader::inputBrilliancy,       &StackReader::inputCalibrationCurve,
+      &StackReader::inputColor,            &StackReader::inputEcoRendering,
+      &StackReader::inputEndCapFlag,       &StackReader::inputFileFormatVersion,
+      &StackReader::inputFilledIn,         &StackReader::inputFit,
+      &StackReader::inputHidden3D,         &StackReader::inputImage,
+      &StackReader::inputImagesPath,       &StackReader::inputInvertZAxis,
+      &StackReader::inputAbsoluteImagesPathPolicy, &StackReader::inputLastSegmentedSlice,
+      &StackReader::inputLastRegisteredSlice, &StackReader::inputLengthUnitScale,
+      &StackReader::inputModel,            &StackReader::inputModelItem,
+      &StackReader::inputModelItemData,    &StackReader::inputPixelAspect,
+      &StackReader::inputPixelHeight,      &StackReader::inputPixelWidth,
+      &StackReader::inputPointsize,        &StackReader::inputPose,
+      &StackReader::inputPoseRotation,     &StackReader::inputPoseShift,
+      &StackReader::inputPoseZoom,         &StackReader::inputAmbientLight,
+      &StackReader::inputDiffuseLight,     &StackReader::inputSpecularLight,
+      &StackReader::inputPosition,         &StackReader::inputPrimitive,
+      &StackReader::inputRelPosition,      &StackReader::inputRenderingMode,
+      &StackReader::inputResampling,       &StackReader::inputRotate,
+      &StackReader::inputSample,           &StackReader::inputSampleCoords,
+      &StackReader::inputSampleValue,      &StackReader::inputShift,
+      &StackReader::inputSlice,            &StackReader::inputSliceWidth,
+      &StackReader::inputSliceHeight,      &StackReader::inputStack,
+      &StackReader::inputStackSlice,       &StackReader::inputStandardImage,
+      &StackReader::inputThickness,        &StackReader::inputTransparency,
+      &StackReader::parseTriangulationTag, &StackReader::inputVertexSymbol,
+  };
+  const Keyword keyword = tokens.empty() ? KW_NONE : getKeyword(tokens.front());
+  if (keyword == KW_NONE) throw KeywordError();
+  (this->*handlers[keyword])(tokens, context);
+}
+
+void StackReader::parseRecord(const Tokens& tokens, StackIOContext& context) {
+  const std::string keyword = tokens.empty() ? std::string() : tokens.front();
+  try {
+    parseTokens(tokens, context);
+  } catch (const ArgValueError&) {
+    log.push_back("Error on " + keyword + ": invalid argument.");
+  } catch (const ContextError&) {
+    log.push_back("Error: " + keyword + " is invalid in this context.");
+  } catch (const FileError& error) {
+    log.push_back("Error: " + error.getFile() + ": " + error.getWhat() + ".");
+    ++numFatalErrors;
+  } catch (const KeywordError&) {
+    log.push_back("Error on " + keyword + ": unknown keyword (ignored).");
+  } catch (const NumArgsError&) {
+    log.push_back("Error on " + keyword + ": invalid number of arguments.");
+  } catch (const Exception& error) {
+    log.push_back("Error on " + keyword + ": " + error.getWhat() + ".");
+  }
+}
+
+void StackReader::completeCalibrations(Stack& stack) const {
+  PixelCalibration calibration = stack.getDefaultPixelCalibration();
+  calibration.compute();
+  stack.setDefaultPixelCalibration(calibration);
+  for (int i = 0; i < stack.getNumSlices(); ++i) {
+    StackSlice& slice = stack.getSlice(i);
+    PixelCalibration own = slice.getPixelCalibration();
+    own.compute();
+    slice.setPixelCalibration(own);
+  }
+}
+
+bool StackReader::atLeast101() const { return ensureFileFormatVersion(1.01f); }
+
+// ---- Slices and their image files
+
+void StackReader::inputImagesPath(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  Stack& stack = require(context.getStack());
+  const std::string& path = tokens[1];
+  const bool absolute = FileInfo::isAbsolutePath(path);
+  if (atLeast101()) {
+    context.setImagesPath(absolute ? path : FileInfo::dirName(context.getStackFilename()) + path);
+  } else {
+    stack.setAbsoluteImagesPathPolicy(absolute);
+    stack.setImagesPath(absolute ? path : stack.getImagesPath() + path);
+  }
+}
+
+void StackReader::addSlice(StackIOContext& context, const std::string& name, const ImageSource* source) {
+  Stack& stack = *context.getStack();
+  auto slice = std::make_unique<StackSlice>();
+  if (source) slice->setImageSource(*source);
+  slice->setName(name);
+  slice->setPixelCalibration(stack.getDefaultPixelCalibration());
+  slice->setRelativePosition(stack.getDefaultRelativePosition());
+  slice->setStack(stack);
+  stack.addSlice(*slice);
+  context.setSlice(slice.release());
+}
+
+namespace {
+
+// Names a file of a new slice's source; a file that cannot be read still leaves the slice, without source.
+template <class Source, class Name>
+void buildSource(Source& source, Name name, const std::function<void(const ImageSource*)>& add) {
+  try {
+    name();
+  } catch (const FileError&) {
+    add(nullptr);
+    throw;
+  }
+  add(&source);
+}
+
+}  // namespace
+
+void StackReader::inputSlice(const Tokens& tokens, StackIOContext& context) {
+  if (tokens.size() != 3 && tokens.size() != 4) throw NumArgsError();
+  Stack& stack = require(context.getStack());
+  const std::string& name = tokens[1];
+  if (tokens.size() == 4) {
+    const ImageSourceFileMosaic mosaic(toInt(tokens[2]), toInt(tokens[3]));
+    addSlice(context, name, &mosaic);
+    return;
+  }
+  const std::string& file = tokens[2];
+  std::string path;
+  if (atLeast101()) {
+    path = context.getImagesPath() + "/" + file;
+  } else {
+    path = FileInfo::isAbsolutePath(file) ? file : stack.getImagesPath() + "/" + file;
+  }
+  ImageSourceFile source;
+  buildSource(source, [&] { source.setFilename(path); },
+              [&](const ImageSource* built) { addSlice(context, name, built); });
+}
+
+void StackReader::inputStackSlice(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 4);
+  require(context.getStack());
+  const std::string& name = tokens[1];
+  const std::string& file = tokens[2];
+  const std::string path = FileInfo::isAbsolutePath(file) ? file : context.getImagesPath() + file;
+  const int plane = toInt(tokens[3]);
+  const auto add = [&](const ImageSource* built) { addSlice(context, name, built); };
+  if (FileInfo::suffixName(file) == "vm") {
+    ImageSourceVoxelMatrixPlane source;
+    buildSource(source, [&] { source.setVoxelMatrixFilename(path); source.setPlane(plane); }, add);
+  } else {
+    ImageSourceTiffStackPlane source;
+    buildSource(source, [&] { source.setTiffStackFilename(path); source.setPlane(plane); }, add);
+  }
+}
+
+void StackReader::inputImage(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 4);
+  StackSlice& slice = require(context.getSlice());
+  const ImageSource& current = slice.getImageSource();
+  if (current.getType() != FileMosaicSource) throw ContextError();
+  ImageSourceFileMosaic mosaic(static_cast<const ImageSourceFileMosaic&>(current));
+  const std::string& folder = atLeast101() ? context.getImagesPath() : context.getStack()->getImagesPath();
+  try {
+    mosaic.setFilename(fromOne(tokens[1]), fromOne(tokens[2]), folder + "/" + tokens[3]);
+  } catch (const Exception& error) {
+    // Counted once here, and logged by its message only (a plain error), whatever its kind.
+    ++numFatalErrors;
+    throw Exception(error);
+  }
+  slice.setImageSource(mosaic);
+}
+
+// ---- Stack records
+
+void StackReader::inputStack(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getStack()).setName(tokens[1]);
+}
+
+void StackReader::inputAnnotation(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  Stack& stack = require(context.getStack());
+  const std::string text = importString(tokens[1]);
+  if (context.getSlice()) {
+    context.getSlice()->setAnnotation(text);
+  } else {
+    stack.setAnnotation(text);
+  }
+}
+
+void StackReader::inputFileFormatVersion(const Tokens& tokens, StackIOContext&) {
+  requireTokens(tokens, 2);
+  setFileFormatVersion(toFloat(tokens[1]));
+}
+
+void StackReader::inputInvertZAxis(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getStack()).setInvertedZAxis(toFlag(tokens[1]));
+}
+
+void StackReader::inputAbsoluteImagesPathPolicy(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getStack()).setAbsoluteImagesPathPolicy(toFlag(tokens[1]));
+}
+
+void StackReader::inputLastSegmentedSlice(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getStack()).setLastSegmentedSlice(tokens[1]);
+}
+
+void StackReader::inputLastRegisteredSlice(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getStack()).setLastRegisteredSlice(tokens[1]);
+}
+
+void StackReader::inputLengthUnitScale(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  Stack& stack = require(context.getStack());
+  LengthUnit unit = stack.getLengthUnit();
+  unit.setScale(toInt(tokens[1]));
+  stack.setLengthUnit(unit);
+}
+
+// ---- Pixel calibration, position and registration of the current slice
+
+void StackReader::setPixelCalibrationValue(const Tokens& tokens, StackIOContext& context, int which) {
+  requireTokens(tokens, 2);
+  Stack& stack = require(context.getStack());
+  const float value = toFloat(tokens[1]);
+  StackSlice* slice = context.getSlice();
+  PixelCalibration calibration = slice ? slice->getPixelCalibration() : stack.getDefaultPixelCalibration();
+  if (which == 0) calibration.setPixelWidth(value);
+  if (which == 1) calibration.setPixelHeight(value);
+  if (which == 2) calibration.setAspectRatio(value);
+  if (slice) {
+    slice->setPixelCalibration(calibration);
+  } else {
+    stack.setDefaultPixelCalibration(calibration);
+  }
+}
+
+void StackReader::inputPixelWidth(const Tokens& tokens, StackIOContext& context) {
+  setPixelCalibrationValue(tokens, context, 0);
+}
+
+void StackReader::inputPixelHeight(const Tokens& tokens, StackIOContext& context) {
+  setPixelCalibrationValue(tokens, context, 1);
+}
+
+void StackReader::inputPixelAspect(const Tokens& tokens, StackIOContext& context) {
+  setPixelCalibrationValue(tokens, context, 2);
+}
+
+void StackReader::inputPosition(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getSlice()).setAbsolutePosition(toFloat(tokens[1]));
+}
+
+void StackReader::inputRelPosition(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  Stack& stack = require(context.getStack());
+  const float offset = toFloat(tokens[1]);
+  if (context.getSlice()) {
+    context.getSlice()->setRelativePosition(offset);
+  } else {
+    stack.setDefaultRelativePosition(offset);
+  }
+}
+
+void StackReader::inputRotate(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  StackSlice& slice = require(context.getSlice());
+  Registration registration = slice.getRegistration();
+  registration.setRotationAngle(toFloat(tokens[1]));
+  slice.setRegistration(registration);
+}
+
+void StackReader::inputShift(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 3);
+  StackSlice& slice = require(context.getSlice());
+  Registration registration = slice.getRegistration();
+  registration.setHorShift(toInt(tokens[1]));
+  registration.setVerShift(toInt(tokens[2]));
+  slice.setRegistration(registration);
+}
+
+void StackReader::inputSliceWidth(const Tokens& tokens, StackIOContext& context) {
+  require(context.getSlice());
+  requireTokens(tokens, 2);
+}
+
+void StackReader::inputSliceHeight(const Tokens& tokens, StackIOContext& context) {
+  require(context.getSlice());
+  requireTokens(tokens, 2);
+}
+
+// ---- Models and their properties
+
+void StackReader::inputModel(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  Stack& stack = require(context.getStack());
+  auto model = std::make_unique<Model>();
+  model->setName(tokens[1]);
+  stack.addModel(*model);
+  context.setModel(model.release());
+}
+
+void StackReader::inputBeginCapFlag(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getModelProperties()).setBeginCapFlag(toFlag(tokens[1]));
+}
+
+void StackReader::inputEndCapFlag(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getModelProperties()).setEndCapFlag(toFlag(tokens[1]));
+}
+
+void StackReader::inputEcoRendering(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getModelProperties()).setEconomicRendering(toFlag(tokens[1]));
+}
+
+void StackReader::inputBrilliancy(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getModelProperties()).setSurfaceShininess(static_cast<float>(toInt(tokens[1])));
+}
+
+void StackReader::inputTransparency(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getModelProperties()).setSurfaceOpacity(static_cast<float>(toInt(tokens[1])));
+}
+
+void StackReader::inputResampling(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 3);
+  ModelProperties& properties = require(context.getModelProperties());
+  properties.setQuadMeshWidth(toInt(tokens[1]));
+  properties.setQuadMeshHeight(toInt(tokens[2]));
+}
+
+void StackReader::inputPrimitive(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  ModelProperties& properties = require(context.getModelProperties());
+  const QPrimitive primitive = ModelProperties::toPrimitive(tokens[1]);
+  if (primitive == UnknownPrimitive) throw ArgValueError();
+  properties.setGeometry(primitive);
+}
+
+void StackReader::inputRenderingMode(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  ModelProperties& properties = require(context.getModelProperties());
+  const RenderingMode mode = ModelProperties::toRenderingMode(tokens[1]);
+  if (mode == RenderingMode::Unknown) throw ArgValueError();
+  properties.setRenderingMode(mode);
+}
+
+// ---- Item properties: the model's defaults after MODEL, the item's own after MODELITEM
+
+void StackReader::inputColor(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 4);
+  ModelItemProperties& properties = require(context.getModelItemProperties());
+  Vector<int> color(3);
+  for (int i = 0; i < 3; ++i) color[i] = toInt(tokens[static_cast<std::size_t>(i) + 1]) & 0xFF;
+  properties.setColor(color);
+}
+
+void StackReader::inputFilledIn(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getModelItemProperties()).setVertexSymbolFilling(toFlag(tokens[1]));
+}
+
+void StackReader::inputHidden3D(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getModelItemProperties()).setRenderingVisibility(!toFlag(tokens[1]));
+}
+
+void StackReader::inputPointsize(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getModelItemProperties()).setPointSize(static_cast<float>(toInt(tokens[1])));
+}
+
+void StackReader::inputThickness(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getModelItemProperties()).setLineWidth(static_cast<float>(toInt(tokens[1])));
+}
+
+void StackReader::inputVertexSymbol(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  ModelItemProperties& properties = require(context.getModelItemProperties());
+  const VertexSymbol symbol = ModelItemProperties::toVertexSymbol(tokens[1]);
+  if (symbol == VertexSymbol::Unknown) throw ArgValueError();
+  properties.setVertexSymbol(symbol);
+}
+
+// ---- Items
+
+void StackReader::inputModelItem(const Tokens& tokens, StackIOContext& context) {
+  context.setItem(nullptr);
+  requireTokens(tokens, 3);
+  Stack& stack = require(context.getStack());
+  const int modelIndex = context.findModel(tokens[1]);
+  const int sliceIndex = context.findSlice(tokens[2]);
+  if (modelIndex < 0 || sliceIndex < 0) throw ArgValueError();
+  Model& model = stack.getModel(modelIndex);
+  StackSlice& slice = stack.getSlice(sliceIndex);
+  auto item = std::make_unique<ModelItem>();
+  model.addItem(*item);
+  slice.addItem(*item);
+  item->setModel(model);
+  item->setSlice(slice);
+  context.setItem(item.release());
+}
+
+void StackReader::inputModelItemData(const Tokens& tokens, StackIOContext& context) {
+  if (tokens.size() < 2) throw NumArgsError();
+  ModelItem& item = require(context.getItem());
+  const int count = static_cast<int>(tokens.size() - 1);
+  Vertices<int> vertices(2, count, 0, 0);
+  for (int k = 0; k < count; ++k) {
+    const std::string& argument = tokens[static_cast<std::size_t>(k) + 1];
+    const std::size_t comma = argument.find(',');
+    Vector<int>& vertex = vertices[k];
+    vertex[0] = toInt(argument);
+    vertex[1] = comma == std::string::npos ? vertex[0] : toInt(argument.substr(comma + 1));
+  }
+  item.setVertices(vertices);
+  // Outlines are kept counter-clockwise, by the geometry the model has now.
+  item.setClockwise(false);
+}
+
+void StackReader::parseTriangulationTag(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  ModelItem& item = require(context.getItem());
+  const std::string& word = tokens[1];
+  if (word == "None") item.setTriangulationTag(CurveStackTriangulationContourTag::None);
+  if (word == "Begin") item.setTriangulationTag(CurveStackTriangulationContourTag::Begin);
+  if (word == "End") item.setTriangulationTag(CurveStackTriangulationContourTag::End);
+}
+
+// ---- Poses
+
+void StackReader::inputPose(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  Stack& stack = require(context.getStack());
+  auto pose = std::make_unique<Pose>();
+  pose->setName(tokens[1]);
+  pose->setStack(stack);
+  pose->attach();
+  context.setPose(pose.release());
+}
+
+void StackReader::inputPoseRotation(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 4);
+  Pose& pose = require(context.getPose());
+  pose.setXRotation(toInt(tokens[1]));
+  pose.setYRotation(toInt(tokens[2]));
+  pose.setZRotation(toInt(tokens[3]));
+}
+
+void StackReader::inputPoseShift(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 3);
+  Pose& pose = require(context.getPose());
+  pose.setXTranslation(toInt(tokens[1]));
+  pose.setYTranslation(toInt(tokens[2]));
+}
+
+void StackReader::setPoseValue(const Tokens& tokens, StackIOContext& context, void (*set)(Pose&, int)) {
+  requireTokens(tokens, 2);
+  set(require(context.getPose()), toInt(tokens[1]));
+}
+
+void StackReader::inputPoseZoom(const Tokens& tokens, StackIOContext& context) {
+  setPoseValue(tokens, context, [](Pose& pose, int value) { pose.setZoom(value); });
+}
+
+void StackReader::inputAmbientLight(const Tokens& tokens, StackIOContext& context) {
+  setPoseValue(tokens, context, [](Pose& pose, int value) { pose.setAmbientLight(value); });
+}
+
+void StackReader::inputDiffuseLight(const Tokens& tokens, StackIOContext& context) {
+  setPoseValue(tokens, context, [](Pose& pose, int value) { pose.setDiffuseLight(value); });
+}
+
+void StackReader::inputSpecularLight(const Tokens& tokens, StackIOContext& context) {
+  setPoseValue(tokens, context, [](Pose& pose, int value) { pose.setSpecularLight(value); });
+}
+
+// ---- Standard images, calibration curves and samples
+
+void StackReader::inputStandardImage(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 3);
+  Stack& stack = require(context.getStack());
+  auto image = std::make_unique<StandardImage>();
+  image->setName(tokens[1]);
+  image->setStack(stack);
+  std::cout << "Pile associé à la courbe de calibration : " << stack.getName() << std::endl;
+  stack.addStandardImage(image.get());
+  context.setStandardImage(image.release());
+}
+
+void StackReader::inputCalibrationCurve(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  StandardImage* image = context.getStandardImage();
+  StackSlice* slice = context.getSlice();
+  if (image && !slice) {
+    auto curve = std::make_unique<CalibrationCurve>(*image);
+    curve->name = tokens[1];
+    CalibrationCurve* created = curve.release();
+    image->setCalibrationCurve(created);
+    context.setCalibrationCurve(created);
+  } else if (slice && !image) {
+    const Stack& stack = require(context.getStack());
+    const CalibrationCurve* curve = stack.getCalibration(tokens[1]);
+    std::cout << "Adresse de la gamme étalon : " << (curve ? "\"" + curve->getName() + "\"" : "(none)") << std::endl;
+  } else {
+    throw ContextError();
+  }
+}
+
+void StackReader::inputFit(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  CalibrationCurve& curve = require(context.getCalibrationCurve());
+  const std::string& word = tokens[1];
+  int kind = 0;
+  if (word == "Linear") {
+    kind = 0;
+  } else if (word == "Polynomial2") {
+    kind = 1;
+  } else if (word == "Polynomial3") {
+    kind = 2;
+  } else {
+    throw ValueError();
+  }
+  curve.fitType = kind;
+  curve.needsFit = true;
+}
+
+void StackReader::inputSample(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  CalibrationCurve& curve = require(context.getCalibrationCurve());
+  auto sample = std::make_unique<StandardSample>();
+  sample->name = tokens[1];
+  StandardSample* created = sample.release();
+  curve.addSample(created);
+  context.setSample(created);
+}
+
+void StackReader::inputSampleCoords(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 5);
+  StandardSample& sample = require(context.getSample());
+  Vector<int> first(2);
+  Vector<int> second(2);
+  first[0] = toInt(tokens[1]);
+  first[1] = toInt(tokens[2]);
+  second[0] = toInt(tokens[3]);
+  second[1] = toInt(tokens[4]);
+  sample.box = BoundingBox<int>(first, second);
+}
+
+void StackReader::inputSampleValue(const Tokens& tokens, StackIOContext& context) {
+  requireTokens(tokens, 2);
+  require(context.getSample()).value = toDouble(tokens[1]);
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include "geometry/curvestacktriangulation2.h"
+#include "linalg/tovelmatrix.h"
+#include "linalg/tovelvector.h"
+
+class Stack;
+class Model;
+class ModelItem;
+template <class T>
+class Shape;
+template <class T>
+class Vertices;
+
+// Maps the slices of a stack into common three-dimensional stack coordinates and rebuilds its models there.
+// The slice maps are a snapshot taken by setStack: later changes to the stack are seen after the next setStack.
+template <class T>
+class StackReconstruction {
+public:
+  StackReconstruction();
+  explicit StackReconstruction(const Stack& stack);
+
+  void setStack(const Stack& stack);
+  void computeMaps();
+  const Vector<T>& getZMap() const { return zMap; }
+
+  void map(Vertices<T>& vertices, const ModelItem& item) const;
+  Shape<T>* apply(const Model& model) const;
+  Shape<T>* apply(const ModelItem& item) const;
+  Vector<CurveStackTriangulationContourTag> contourTags(const Model& model) const;
+
+private:
+  void computeDepths();
+  template <class Visit>
+  void forEachItemOf(const Model& model, Visit visit) const;
+
+  const Stack* stack;
+  Matrix<T> maps;  // one row of six affine coefficients per slice
+  Vector<T> zMap;
+};

@@ -1,0 +1,5 @@
+#include "stack/standardimage.h"
+
+StandardImage::StandardImage() = default;
+
+StandardImage::~StandardImage() = default;

@@ -1,0 +1,93 @@
+#include "foundation/system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+TEST(SystemQueries, DatesHaveTheirForms) {
+  EXPECT_TRUE(std::regex_match(System::today(), std::regex("[0-9]{4}\\.[0-9]{2}\\.[0-9]{2}")));
+  EXPECT_TRUE(std::regex_match(System::compilationDate(), std::regex("[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}")));
+}
+
+TEST(SystemQueries, ProcessAndMachine) {
+  EXPECT_EQ(System::processID(), static_cast<int>(getpid()));
+  EXPECT_GT(System::totalRam(), 0u);
+  EXPECT_LE(System::freeRam(), System::totalRam());
+  EXPECT_FALSE(System::hostName().empty());
+}
+
+TEST(SystemPaths, EnsureDirSeparator) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {{"images", "images/"}, {"images/", "images/"}, {"", ""}, {"/", "/"}};
+  for (const auto& c : cases) {
+    std::string path = c.in;
+    System::ensureDirSeparator(path);
+    EXPECT_EQ(path, c.out) << c.in;
+  }
+}
+
+class SystemMkdir : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/system_testXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+  static bool isDir(const std::string& p) { return std::filesystem::is_directory(p); }
+  std::string root;
+};
+
+TEST_F(SystemMkdir, NamesAreNeverInterpreted) {
+  // Blanks, shell characters and a leading dash name the directory exactly.
+  for (const char* name : {"a b", "x;rm -rf y", "$(id)", "-m777", "--help", "*"}) {
+    const std::string path = root + "/" + name;
+    EXPECT_TRUE(System::mkdir(path, "")) << name;
+    EXPECT_TRUE(isDir(path)) << name;
+  }
+}
+
+TEST_F(SystemMkdir, ParentsAndExisting) {
+  const std::string deep = root + "/a/b/c";
+  EXPECT_FALSE(System::mkdir(deep, ""));
+  EXPECT_FALSE(isDir(root + "/a"));
+  EXPECT_TRUE(System::mkdir(deep, "-p"));
+  EXPECT_TRUE(isDir(deep));
+  EXPECT_TRUE(System::mkdir(deep, "--parents"));
+  EXPECT_FALSE(System::mkdir(deep, ""));
+}
+
+TEST_F(SystemMkdir, ModeOptions) {
+  const struct {
+    const char* options;
+    mode_t mode;
+  } cases[] = {{"-m 700", 0700}, {"-m750", 0750}, {"--mode=711", 0711}, {"-p -m 705", 0705}};
+  int i = 0;
+  for (const auto& c : cases) {
+    const std::string path = root + "/m" + std::to_string(i++);
+    ASSERT_TRUE(System::mkdir(path, c.options)) << c.options;
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.options;
+  }
+}
+
+TEST_F(SystemMkdir, RefusesUnknownOptionsAndBadModes) {
+  for (const char* options : {"-x", "-m", "-m 9", "-m u+x", "--verbose"}) {
+    const std::string path = root + "/r";
+    EXPECT_FALSE(System::mkdir(path, options)) << options;
+    EXPECT_FALSE(isDir(path)) << options;
+  }
+  EXPECT_FALSE(System::mkdir("", "-p"));
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "geometry/curveresampling.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "foundation/sizeerror.h"
+#include "foundation/valueerror.h"
+#include "curvepoints.h"
+#include "geometry/curve.h"
+
+namespace {
+
+typedef curvepoints::Points<double> Points;
+using curvepoints::curveOf;
+using curvepoints::pointsOf;
+
+}  // namespace
+
+TEST(CurveResampling, TableOfCurves) {
+  const struct {
+    const char* label;
+    Points in;
+    bool open;
+    int m;
+    Points out;
+  } cases[] = {
+      {"square to 8", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, false, 8,
+       {{0, 0}, {0.5, 0}, {1, 0}, {1, 0.5}, {1, 1}, {0.5, 1}, {0, 1}, {0, 0.5}}},
+      {"line to 3", {{0, 0}, {1, 0}, {3, 0}}, true, 3, {{0, 0}, {1.5, 0}, {3, 0}}},
+      {"closed to 1", {{2, 0}, {1, 0}, {3, 0}}, false, 1, {{2, 0}}},
+      {"open to 1", {{2, 0}, {1, 0}, {3, 0}}, true, 1, {{3, 0}}},
+      {"open to 2", {{2, 0}, {1, 0}, {3, 0}}, true, 2, {{2, 0}, {3, 0}}},
+      {"repeated vertex", {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}, false, 8,
+       {{0, 0}, {0.5, 0}, {1, 0}, {1, 0.5}, {1, 1}, {0.5, 1}, {0, 1}, {0, 0.5}}},
+      {"repeated last vertex", {{0, 0}, {1, 0}, {1, 0}}, true, 3, {{0, 0}, {0.5, 0}, {1, 0}}},
+      {"zero length closed", {{4, 4}, {4, 4}}, false, 3, {{4, 4}, {4, 4}, {4, 4}}},
+      {"zero length open", {{4, 4}, {4, 4}, {4, 4}}, true, 4, {{4, 4}, {4, 4}, {4, 4}, {4, 4}}},
+      {"one vertex", {{4, 4}}, true, 3, {{4, 4}, {4, 4}, {4, 4}}},
+  };
+  CurveResampling<double> resampling;
+  for (const auto& c : cases) {
+    Curve<double> out;
+    resampling.apply(curveOf(c.in, c.open), out, c.m);
+    EXPECT_EQ(pointsOf(out), c.out) << c.label;
+    EXPECT_EQ(out.isOpen(), c.open) << c.label;
+  }
+}
+
+TEST(CurveResampling, ManySamplesOnALongLineStayOnIt) {
+  // The running sum may reach the length through rounding before the last sample.
+  Curve<float> line(2, 2, 0, 0, true);
+  line[0] = Vector<float>(std::vector<float>{0, 0});
+  line[1] = Vector<float>(std::vector<float>{0.1f, 0});
+  Curve<float> out;
+  CurveResampling<float>().apply(line, out, 100000);
+  ASSERT_EQ(out.getSize(), 100000);
+  for (int i = 0; i < out.getSize(); ++i) {
+    ASSERT_GE(out[i][0], 0.0f);
+    ASSERT_LE(out[i][0], 0.1f * 1.0001f);
+  }
+}
+
+TEST(CurveResampling, OutputOfTheRightShapeKeepsItsStore) {
+  const Curve<double> square = curveOf({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, false);
+  Curve<double> out(2, 4, 0, 0, true);
+  Curve<double> sharer(out);
+  const VertexServer<double>* store = out.getServer();
+  CurveResampling<double>().apply(square, out, 4);
+  EXPECT_EQ(out.getServer(), store);
+  EXPECT_FALSE(out.isOpen());
+  EXPECT_EQ(sharer[1], Vector<double>(std::vector<double>{1, 0}));  // the sharer sees the new coordinates
+
+  Curve<double> wrongSize(3, 4, 0, 0, false);
+  CurveResampling<double>().apply(square, wrongSize, 4);
+  EXPECT_EQ(wrongSize.getSpace(), 2);
+}
+
+TEST(CurveResampling, OutputSharingTheInputStoreReadsTheOriginal) {
+  Curve<double> square = curveOf({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, false);
+  Curve<double> same(square);
+  CurveResampling<double>().apply(square, same, 4);
+  EXPECT_EQ(pointsOf(square), (Points{{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+}
+
+TEST(CurveResampling, RefusesWhatHasNoSamples) {
+  CurveResampling<double> resampling;
+  Curve<double> out;
+  EXPECT_THROW(resampling.apply(Curve<double>(2, 0, 0, 0, false), out, 4), SizeError);
+  EXPECT_THROW(resampling.apply(curveOf({{0, 0}, {1, 0}}, false), out, 0), ValueError);
+  Curve<double> infinite = curveOf({{0, 0}, {1e308, 0}, {-1e308, 0}}, false);
+  EXPECT_THROW(resampling.apply(infinite, out, 4), ValueError);
+}

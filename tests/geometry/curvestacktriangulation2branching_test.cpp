@@ -1,0 +1,164 @@
+// curvestacktriangulation2branching_test.cpp: one contour meshed against several.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <initializer_list>
+#include <limits>
+#include <vector>
+
+#include "geometry/curve.h"
+#include "geometry/curvestack.h"
+#include "geometry/curvestacktriangulation2.h"
+#include "geometry/trimesh.h"
+
+namespace {
+
+template <class T>
+Curve<T> contour(std::initializer_list<std::array<T, 2>> xy, T z) {
+  Curve<T> c(3, static_cast<int>(xy.size()), 0, 0, false);
+  int i = 0;
+  for (const auto& p : xy) {
+    c[i][0] = p[0], c[i][1] = p[1], c[i][2] = z;
+    ++i;
+  }
+  return c;
+}
+
+template <class T>
+Curve<T> rectangle(T x, T y, T w, T h, T z) {
+  return contour<T>({{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}}, z);
+}
+
+template <class T>
+bool same(const Vector<T>& a, const Vector<T>& b) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+// Checks the mesh of a branching whose members hold `members` vertices in all and whose joined contours start at
+// mesh index `added`, between the heights zLow and zHigh.
+template <class T>
+void expectBranching(const CurveStackTriangulation2<T>& tri, int single, int members, int added, T zLow, T zHigh) {
+  const TriMesh<T> mesh = tri.getTriMesh();
+  const CurveStack<T>& joined = tri.getJoinedCurves();
+  ASSERT_EQ(joined.getHeight(), 1);
+  const Curve<T>& j = joined[0];
+  const int nJ = j.getNumVertices();
+  ASSERT_EQ(mesh.getNumVertices(), added + nJ);
+  EXPECT_EQ(static_cast<int>(mesh.getNumTriangles()), single + members + 2 * nJ - 2);
+  int bridge = 1;  // the second copy of the first bridge vertex ends the first half
+  while (bridge < nJ && !same(j[bridge], j[0])) ++bridge;
+  ASSERT_LT(bridge + 1, nJ);
+  EXPECT_GE(bridge, 4);
+  EXPECT_TRUE(same(j[bridge + 1], j[nJ - 1]));
+  for (int p = 0; p < nJ; ++p) {
+    EXPECT_TRUE(same(mesh[added + p], j[p])) << p;
+    EXPECT_GT(j[p][2], zLow) << p;
+    EXPECT_LT(j[p][2], zHigh) << p;
+  }
+  for (unsigned int t = 0; t < mesh.getNumTriangles(); ++t) {
+    const auto& v = mesh.getTriangleIndexes(t);
+    EXPECT_TRUE(v[0] >= static_cast<unsigned int>(added) || v[1] >= static_cast<unsigned int>(added) ||
+                v[2] >= static_cast<unsigned int>(added))
+        << "triangle " << t << " joins the layers directly";
+  }
+}
+
+}  // namespace
+
+TEST(CurveStackTriangulationBranching, OneToTwoAndTwoToOne) {
+  const Curve<float> big = rectangle<float>(0, 0, 4, 4, 0);
+  const Curve<float> a = rectangle<float>(0.5f, 1.5f, 1, 1, 0), b = rectangle<float>(2.5f, 1.5f, 1, 1, 0);
+  for (bool upward : {true, false}) {
+    CurveStack<float> s(3, 0, 0, 0, 0, false);
+    if (upward) {
+      s.append(big);
+      Curve<float> ua(a), ub(b);
+      ua.detach(), ub.detach();
+      for (int i = 0; i < 4; ++i) ua[i][2] = 1, ub[i][2] = 1;
+      s.append(ua), s.append(ub);
+    } else {
+      Curve<float> upper(big);
+      upper.detach();
+      for (int i = 0; i < 4; ++i) upper[i][2] = 1;
+      s.append(a), s.append(b), s.append(upper);
+    }
+    CurveStackTriangulation2<float> tri;
+    tri.apply(s);
+    expectBranching(tri, 4, 8, 12, 0.0f, 1.0f);
+  }
+}
+
+TEST(CurveStackTriangulationBranching, ThreeMembersTakeTwoPasses) {
+  CurveStackTriangulation2<double> tri;
+  tri.apply(CurveStack<double>(3, 0, 0, 0, 0, false));  // an empty mesh to append to
+  const Curve<double> single = rectangle<double>(0, 0, 7, 2, 0);
+  const Curve<double> m0 = rectangle<double>(0.5, 0.5, 1, 1, 1), m1 = rectangle<double>(3, 0.5, 1, 1, 1),
+                      m2 = rectangle<double>(5.5, 0.5, 1, 1, 1);
+  std::vector<const Curve<double>*> group = {&m0, &m1, &m2};
+  // The contours are not in the mesh: the offsets only have to be valid indexes, the triangles are not read.
+  tri.junctionTriangulation(single, 0, group, {0, 0, 0}, std::numeric_limits<double>::epsilon());
+  EXPECT_EQ(group.size(), 3u);
+  EXPECT_EQ(tri.getJoinedCurves().getHeight(), 2);
+  const TriMesh<double> mesh = tri.getTriMesh();
+  EXPECT_EQ(mesh.getNumVertices(),
+            tri.getJoinedCurves()[0].getNumVertices() + tri.getJoinedCurves()[1].getNumVertices());
+}
+
+TEST(CurveStackTriangulationBranching, JoinRunsRoundBothContoursFromTheirClosestPair) {
+  const Curve<float> a = rectangle<float>(0, 0, 1, 1, 0);
+  const Curve<float> b = contour<float>({{3, 3}, {1.5f, 1.5f}, {3, 1}}, 0);
+  CurveStackTriangulation2<float> tri;
+  const Curve<float> j = tri.join(a, b);
+  ASSERT_EQ(j.getNumVertices(), 9);
+  const int order[9][2] = {{0, 2}, {0, 3}, {0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}, {1, 0}, {1, 1}};
+  for (int p = 0; p < 9; ++p) EXPECT_TRUE(same(j[p], (order[p][0] ? b : a)[order[p][1]])) << p;
+  EXPECT_FALSE(j.isOpen());
+}
+
+TEST(CurveStackTriangulationBranching, CurveInterpolation) {
+  const Curve<float> from = rectangle<float>(0, 0, 1, 1, 0), to = rectangle<float>(2, 0, 1, 1, 10);
+  CurveStackTriangulation2<float> tri;
+  // A reference height halfway scales the parameter: k = (5 - 0) * 0.5 / 10 = 0.25.
+  const Curve<float> w = tri.curveInterpolation(from, to, 0.5f, 5, 1, 1);
+  ASSERT_EQ(w.getNumVertices(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(w[i][0], from[i][0] + 0.5f, 1e-6) << i;
+    EXPECT_NEAR(w[i][1], from[i][1], 1e-6) << i;
+    EXPECT_NEAR(w[i][2], 2.5f, 1e-6) << i;
+  }
+  const struct {
+    const char* name;
+    float fromEdge, toEdge;
+    int vertices;
+  } counts[] = {{"finer edge decides", 1, 0.5f, 8}, {"at least four", 100, 100, 4},
+                {"zero edge", 0, 1, 4}, {"edge not a number", std::numeric_limits<float>::quiet_NaN(), 1, 4},
+                {"tiny edge is capped", 1e-20f, 1, 1024}};
+  for (const auto& c : counts)
+    EXPECT_EQ(tri.curveInterpolation(from, to, 0.5f, 5, c.fromEdge, c.toEdge).getNumVertices(), c.vertices) << c.name;
+  // Equal depths interpolate by the parameter itself.
+  const Curve<float> flat = tri.curveInterpolation(from, rectangle<float>(2, 0, 1, 1, 0), 0.5f, 0, 1, 1);
+  EXPECT_NEAR(flat[0][0], 1.0f, 1e-6);
+}
+
+TEST(CurveStackTriangulationBranching, SeparationOfTwoMembers) {
+  CurveStackTriangulation2<float> tri;
+  const float eps = std::numeric_limits<float>::epsilon();
+  const Curve<float> single = rectangle<float>(0, 0, 4, 2, 0);
+  const Curve<float> a = rectangle<float>(0.5f, 0.5f, 1, 1, 1), b = rectangle<float>(2.5f, 0.5f, 1, 1, 1);
+  Curve<float> ia, ib;
+  const float s = tri.interpolatedHeightResearch(single, a, b, ia, ib, eps);
+  EXPECT_GT(s, 0.0f);
+  EXPECT_LT(s, 1.0f);
+  EXPECT_FALSE(ia.intersects(ib, 0, 1));
+  for (const Curve<float>* c : {&ia, &ib}) {
+    EXPECT_GE(c->getNumVertices(), 4);
+    EXPECT_NEAR((*c)[0][2], s, 1e-6);
+  }
+  // Members at the single contour's height give no separation; the branching still joins them.
+  const Curve<float> flatA = rectangle<float>(0.5f, 0.5f, 1, 1, 0), flatB = rectangle<float>(2.5f, 0.5f, 1, 1, 0);
+  EXPECT_FALSE(tri.interpolatedHeightResearch(single, flatA, flatB, ia, ib, eps) > 0.0f);
+  tri.apply(CurveStack<float>(3, 0, 0, 0, 0, false));
+  std::vector<const Curve<float>*> group = {&flatA, &flatB};
+  tri.junctionTriangulation(single, 0, group, {0, 0}, eps);
+  EXPECT_EQ(tri.getJoinedCurves().getHeight(), 1);
+}

@@ -1,0 +1,306 @@
+// Runs the built vyrexport like a user would, in a scratch directory, and checks its files, messages and exit codes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// A raw IMG slice: "0000" leads its 12-byte header, then 512 x 512 bytes.
+void writeBlankImg(const fs::path& path) { writeFile(path, "0000" + std::string(8 + 512 * 512, '\0')); }
+
+class VyrExport : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vyrexport_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    writeBlankImg(dir / "blank.img");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Run run(const std::string& arguments, const std::string& input = "") {
+    writeFile(dir / "stdin.txt", input);
+    const std::string command = "cd '" + dir.string() + "' && '" + VYREXPORT_PATH + "' " + arguments +
+                                " <stdin.txt >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    Run result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir / "stdout.txt"),
+               readFile(dir / "stderr.txt")};
+    fs::remove(dir / "stdout.txt");
+    fs::remove(dir / "stderr.txt");
+    fs::remove(dir / "stdin.txt");
+    return result;
+  }
+
+  int countShapeFiles() const {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      const std::string ext = entry.path().extension().string();
+      count += ext == ".cs" || ext == ".vs" || ext == ".tm";
+    }
+    return count;
+  }
+
+  fs::path dir;
+};
+
+const char* const kDemo = R"(# demo
+FileFormatVersion 1.04;
+STACK "demo";
+LengthUnitScale -6;
+PIXWIDTH 2;
+PIXASPECT 1.5;
+RELPOSITION 10;
+SLICE "s0" "blank.img";
+SLICE "s1" "blank.img";
+SHIFT 5 -3;
+SLICE "s2" "blank.img";
+ROTATE 90;
+POSITION 35;
+SLICE "s3" "blank.img";
+SHIFT 4 0;
+ROTATE -90;
+RELPOSITION 5;
+MODEL "outline";
+PRIMITIVE Polygon;
+BeginCap true;
+EndCap true;
+MODEL "path";
+PRIMITIVE Polyline;
+MODEL "marks";
+PRIMITIVE Polypoint;
+MODELITEM "outline" "s0";
+MODELITEMDATA 250,250 260,250 260,260 250,260;
+MODELITEM "outline" "s1";
+MODELITEMDATA 250,250 250,260 260,260 260,250;
+MODELITEM "outline" "s2";
+MODELITEMDATA 250,250 260,250 260,260 250,260;
+MODELITEM "path" "s0";
+MODELITEMDATA 256,256 266,256 266,246;
+MODELITEM "path" "s3";
+MODELITEMDATA 256,256 258,256;
+MODELITEM "marks" "s1";
+MODELITEMDATA 256,256 300,200;
+MODELITEM "marks" "s0";
+MODELITEMDATA 0,0;
+)";
+
+std::string firstLines(const std::string& text, int count) {
+  size_t end = 0;
+  for (int i = 0; i < count && end != std::string::npos; ++i) end = text.find('\n', end + (i > 0));
+  return text.substr(0, end == std::string::npos ? text.size() : end + 1);
+}
+
+}  // namespace
+
+TEST_F(VyrExport, WrongArgumentCountsPrintBothUsageLines) {
+  for (const char* arguments : {"", "one", "one two three"}) {
+    const Run r = run(arguments);
+    EXPECT_EQ(r.exitCode, 1) << arguments;
+    const std::string tool = VYREXPORT_PATH;
+    EXPECT_EQ(r.err, "usage: " + tool + " <vyrfile> <modeltoexport>\nusage: " + tool + " -all <vyrfile>\n");
+  }
+}
+
+TEST_F(VyrExport, MissingInputNamesTheFileItTriedToOpen) {
+  const struct { const char* arguments; const char* message; } cases[] = {
+      {"stack m", "Cannot open file stack.vyr\n"},
+      {"stack.VYR m", "Cannot open file stack.VYR.vyr\n"},
+      {"-all stack.vyr", "Cannot open file stack.vyr\n"},
+  };
+  for (const auto& c : cases) {
+    const Run r = run(c.arguments);
+    EXPECT_EQ(r.exitCode, 1) << c.arguments;
+    EXPECT_EQ(r.err, c.message) << c.arguments;
+  }
+}
+
+TEST_F(VyrExport, ExportsEveryModelInStackCoordinates) {
+  writeFile(dir / "demo.vyr", kDemo);
+  const Run r = run("-all demo");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(readFile(dir / "demo-outline.cs"),
+            "# 2\n# 3\n# 3\n\n\n# 4\n-12 18 0\n8 18 0\n8 -12 0\n-12 -12 0\n"
+            "\n\n# 4\n18 27 10\n18 -3 10\n-2 -3 10\n-2 27 10\n"
+            "\n\n# 4\n28 21 35\n28 1 35\n-2 1 35\n-2 21 35\n");
+  EXPECT_EQ(readFile(dir / "demo-path.cs"), "# 3\n# 3\n# 2\n\n\n# 3\n0 0 0\n20 0 0\n20 30 0\n\n\n# 2\n10 1 40\n14 1 40\n");
+  EXPECT_EQ(readFile(dir / "demo-marks.vs"), "# 7\n# 3\n# 2\n\n\n# 1\n-512 768 0\n\n\n# 2\n10 9 10\n98 177 10\n");
+  const std::string mesh = readFile(dir / "demo-outline.tm");
+  EXPECT_EQ(firstLines(mesh, 4), "# 8\n# 3\n# 12\n-12 18 0 \n");
+  EXPECT_NE(mesh.find("\n# 20\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "demo-path.tm"));
+  EXPECT_FALSE(fs::exists(dir / "demo-marks.tm"));
+}
+
+TEST_F(VyrExport, LogLinesAreCountedAndNumbered) {
+  writeFile(dir / "legacy.vyr", R"(FileFormatVersion 1.04;
+STACK "legacy";
+InvertZAxis true;
+PIXWIDTH 0.5;
+PIXHEIGHT 0.25;
+SLICE "a" "blank.img";
+SLICE "b";
+COLOR 1 2 3;
+FOO 1;
+SLICE "c" "blank.img";
+RELDEPTH 4;
+SHIFT 10;
+Q4RCLASS "m";
+PRIMITIVE Circle;
+Q4RPRIMITIVE Polyline;
+Q4RITEM "m" "nosuch";
+Q4RDATA 1,2;
+Q4RITEM "m" "c";
+Q4RDATA
+  256,256 258,260;
+TriangulationTag begin;
+Q4RITEM "m" "a";
+Q4RDATA 260,250 256;
+)");
+  const Run r = run("legacy.vyr m");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err,
+            "7 errors/warnings were encountered: \n"
+            "  0: Error on SLICE: invalid number of arguments.\n"
+            "  1: Error: COLOR is invalid in this context.\n"
+            "  2: Error on FOO: unknown keyword (ignored).\n"
+            "  3: Error on SHIFT: invalid number of arguments.\n"
+            "  4: Error on PRIMITIVE: invalid argument.\n"
+            "  5: Error on Q4RITEM: invalid argument.\n"
+            "  6: Error: Q4RDATA is invalid in this context.\n");
+  EXPECT_EQ(readFile(dir / "legacy-m.cs"), "# 3\n# 3\n# 2\n\n\n# 2\n2 1.5 -0\n0 0 -0\n\n\n# 2\n0 0 -4\n1 -1 -4\n");
+}
+
+TEST_F(VyrExport, UnknownModelIsReportedAfterTheLog) {
+  writeFile(dir / "bad.vyr", "SLICE \"t\" \"nothere.img\";\nMODEL \"m\";\n;\nMODEL \"after\";\n");
+  const Run r = run("bad.vyr after");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err,
+            "1 errors/warnings were encountered: \n"
+            "  0: Error: .//nothere.img: Cannot open file for reading.\n"
+            "after: model not found.\n");
+  EXPECT_EQ(countShapeFiles(), 0);
+}
+
+TEST_F(VyrExport, AllIsAModelNameInSecondPlace) {
+  writeFile(dir / "s.vyr", "FileFormatVersion 1.04;\nSLICE \"a\" \"blank.img\";\n");
+  const Run named = run("s.vyr -all");
+  EXPECT_EQ(named.exitCode, 1);
+  EXPECT_EQ(named.err, "-all: model not found.\n");
+  const Run all = run("-all s.vyr");
+  EXPECT_EQ(all.exitCode, 0);
+  EXPECT_EQ(all.err, "");
+  EXPECT_EQ(countShapeFiles(), 0);
+}
+
+TEST_F(VyrExport, ExistingShapeFileIsReplacedOnlyOnYes) {
+  writeFile(dir / "demo.vyr", kDemo);
+  const struct { const char* answer; bool replaced; } cases[] = {{"n\n", false}, {"", false}, {"Y\n", true}};
+  for (const auto& c : cases) {
+    writeFile(dir / "demo-path.cs", "old");
+    const Run r = run("demo.vyr path", c.answer);
+    EXPECT_EQ(r.exitCode, 0) << c.answer;
+    EXPECT_EQ(r.err, "Overwrite existing file demo-path.cs? [y/n] ");
+    EXPECT_EQ(readFile(dir / "demo-path.cs") != "old", c.replaced) << c.answer;
+  }
+}
+
+TEST_F(VyrExport, OneCharacterAnswersOneQuestion) {
+  writeFile(dir / "demo.vyr", kDemo);
+  writeFile(dir / "demo-path.cs", "old");
+  writeFile(dir / "demo-marks.vs", "old");
+  const Run r = run("-all demo.vyr", "yes\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(readFile(dir / "demo-path.cs"), "old");
+  EXPECT_EQ(readFile(dir / "demo-marks.vs"), "old");
+}
+
+TEST_F(VyrExport, AnExistingMeshEndsTheRunWithAnError) {
+  writeFile(dir / "demo.vyr", kDemo);
+  ASSERT_EQ(run("demo.vyr outline").exitCode, 0);
+  const std::string mesh = readFile(dir / "demo-outline.tm");
+  const Run r = run("demo.vyr outline", "y\n");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("File already exists"), std::string::npos) << r.err;
+  EXPECT_EQ(readFile(dir / "demo-outline.tm"), mesh);
+}
+
+TEST_F(VyrExport, ModelNamesCannotLeaveTheCurrentDirectory) {
+  writeFile(dir / "p.vyr", "FileFormatVersion 1.04;\nSLICE \"a\" \"blank.img\";\nMODEL \"../x\";\nPRIMITIVE Polyline;\n"
+                           "MODELITEM \"../x\" \"a\";\nMODELITEMDATA 1,1 2,2;\n");
+  const Run r = run("p.vyr ../x");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir / "p-.._x.cs"));
+  EXPECT_FALSE(fs::exists(dir.parent_path() / "x.cs"));
+}
+
+TEST_F(VyrExport, SliceWithoutImageStopsTheRun) {
+  writeFile(dir / "d.vyr", "SLICE \"s\" \"blank.img\";\nSLICE \"t\" \"nothere.img\";\nMODEL \"m\";\n"
+                           "MODELITEM \"m\" \"s\";\nMODELITEMDATA 1,1 2,2;\n");
+  const Run r = run("d.vyr m");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("This slice has no image source"), std::string::npos) << r.err;
+  EXPECT_EQ(countShapeFiles(), 0);
+}
+
+TEST_F(VyrExport, TaggedContoursAreCappedWithoutCapFlags) {
+  fs::create_directories(dir / "data");
+  // A voxel file of 10 rows, 20 columns and 2 planes of floats.
+  std::string header(48, '\0');
+  const int words[9] = {0, 0, 0, 1, 5, 10, 20, 2, 0};
+  std::memcpy(header.data(), words, sizeof words);
+  const float unit[3] = {1, 1, 1};
+  std::memcpy(header.data() + 36, unit, sizeof unit);
+  writeFile(dir / "data" / "vol.vm", header + std::string(10 * 20 * 2 * 4, '\0'));
+  writeFile(dir / "vm.vyr", R"(FileFormatVersion 1.04;
+STACK "vm";
+ImagesPath "data/";
+PIXASPECT 2;
+StackSlice "p0" "vol.vm" 0;
+StackSlice "p1" "vol.vm" 1;
+DEPTH 2.5;
+MODEL "cell";
+MODELITEM "cell" "p0";
+MODELITEMDATA 9,4 11,4 11,6 9,6;
+TriangulationTag Begin;
+MODELITEM "cell" "p1";
+MODELITEMDATA 9,4 11,4 11,6;
+TriangulationTag End;
+)");
+  const Run r = run("vm.vyr cell");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(readFile(dir / "vm-cell.cs"),
+            "# 2\n# 3\n# 2\n\n\n# 4\n-1 2 0\n1 2 0\n1 -2 0\n-1 -2 0\n\n\n# 3\n-1 2 2.5\n1 2 2.5\n1 -2 2.5\n");
+  const std::string mesh = readFile(dir / "vm-cell.tm");
+  EXPECT_EQ(firstLines(mesh, 3), "# 8\n# 3\n# 7\n");
+  EXPECT_NE(mesh.find("\n# 10\n"), std::string::npos) << mesh;
+}
