@@ -47,9 +47,18 @@ void Curve<T>::__ConcreteEdgeIterator::operator++(int) {
 }
 
 template <class T>
+bool Curve<T>::__ConcreteEdgeIterator::operator==(const __ConcreteEdgeIterator& other) const {
+  return curve == other.curve && position == other.position;
+}
+
+template <class T>
+bool Curve<T>::__ConcreteEdgeIterator::operator!=(const __ConcreteEdgeIterator& other) const {
+  return !(*this == other);
+}
+
+template <class T>
 bool Curve<T>::__ConcreteEdgeIterator::operator==(const ConcreteEdgeIterator<T>& other) const {
-  const __ConcreteEdgeIterator& o = dynamic_cast<const __ConcreteEdgeIterator&>(other);
-  return curve == o.curve && position == o.position;
+  return *this == dynamic_cast<const __ConcreteEdgeIterator&>(other);
 }
 
 template <class T>

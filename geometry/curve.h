@@ -24,6 +24,8 @@ public:
 
     bool operator==(const ConcreteEdgeIterator<T>& other) const;
     bool operator!=(const ConcreteEdgeIterator<T>& other) const;
+    bool operator==(const __ConcreteEdgeIterator& other) const;
+    bool operator!=(const __ConcreteEdgeIterator& other) const;
     bool isPrevious(const __ConcreteEdgeIterator& other) const;
     bool isNext(const __ConcreteEdgeIterator& other) const;
     bool isAdjacent(const __ConcreteEdgeIterator& other);

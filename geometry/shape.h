@@ -85,6 +85,8 @@ public:
   std::vector<Vector<unsigned int>> nearestNeighbors(const Shape<T>& s) const;
 
   // Shape files.
+  // The file that save(name, ...) writes: the name with the suffix of the shape's type.
+  std::string fileName(const std::string& name) const;
   void save(const std::string& name, bool overwrite) const;
   static Shape<T>* loadFile(const std::string& name);
   void load(const std::string& name);

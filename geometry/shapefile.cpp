@@ -85,9 +85,14 @@ void replaceWhole(const std::string& file, const std::string& text) {
 }  // namespace
 
 template <class T>
-void Shape<T>::save(const std::string& name, bool overwrite) const {
+std::string Shape<T>::fileName(const std::string& name) const {
   const std::string suffix = suffixOf(getShapeType());
-  const std::string file = FileInfo::suffixName(name) == suffix ? name : name + "." + suffix;
+  return FileInfo::suffixName(name) == suffix ? name : name + "." + suffix;
+}
+
+template <class T>
+void Shape<T>::save(const std::string& name, bool overwrite) const {
+  const std::string file = fileName(name);
   if (!overwrite && FileInfo::fileExists(file)) refuseSave("File already exists", file);
   // The whole text is formatted first (a fresh stream, default number format): a writer that fails leaves
   // no file behind, and a file that cannot be created is reported, never taken as written.

@@ -1,5 +1,6 @@
 #include "linalg/tovelmatrix.h"
 
+#include "foundation/rangeerror.h"
 #include "foundation/sizeerror.h"
 #include "linalg/tovel.h"
 #include "linalg/tovelmatrixsupport.h"
@@ -279,10 +280,14 @@ bool keyBefore(const SortRowData<T>& a, const SortRowData<T>& b) {
 template <class T>
 void sortRowRange(Matrix<T>& m, int first, int count, int column) {
   if (count < 2) return;
+  const char* where = "void Matrix<T>::sortRows(...)";
+  if (first < 0 || first + count > m.getSize1() || column < 0)
+    raise<RangeError>(where, "Row or column index outside the matrix");
   std::vector<SortRowData<T>> records(count);
   std::vector<int> position(count);
   std::vector<int> occupant(count);
   for (int k = 0; k < count; ++k) {
+    if (column >= m[first + k].getSize()) raise<RangeError>(where, "Row or column index outside the matrix");
     records[k].row = k;
     records[k].key = &m(first + k, column);
     position[k] = k;
@@ -316,6 +321,8 @@ void Matrix<T>::sortRows(int a, int b, int column) {
 
 template <class T>
 void Matrix<T>::swapRows(int i, int j) {
+  if (i < 0 || j < 0 || i >= n || j >= n)
+    raise<RangeError>("void Matrix<T>::swapRows(int, int)", "Row index outside the matrix");
   rowData[i].swap(rowData[j]);
 }
 

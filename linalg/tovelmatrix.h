@@ -28,6 +28,12 @@ public:
   Matrix();
   Matrix(unsigned int n, unsigned int p);
   Matrix(const Matrix<T>& m);
+  // Takes the rows of a matrix about to disappear; m is left empty.
+  Matrix(Matrix<T>&& m) noexcept : n(m.n), p(m.p), rowData(m.rowData) {
+    m.n = 0;
+    m.p = 0;
+    m.rowData = nullptr;
+  }
   Matrix(const Vector<T>& v, bool asRow);
   virtual ~Matrix();
 

@@ -27,6 +27,7 @@ public:
   SquareMatrix(const Matrix<T>& m);
   SquareMatrix(const Quaternion<T>& q, bool homogeneous);
   SquareMatrix(const SquareMatrix<T>& m) = default;
+  SquareMatrix(SquareMatrix<T>&& m) noexcept = default;
   SquareMatrix<T>& operator=(const SquareMatrix<T>& m) = default;
   using Matrix<T>::operator=;
   ~SquareMatrix() override;

@@ -1,5 +1,5 @@
 #pragma once
-// Element arithmetic shared by the member definitions of Vector<T>; not part of the public interface.
+// Element arithmetic shared by the member definitions of Vector<T> (and the matrices built on its rows).
 //
 // Integer results wrap around at the width of the element type. The wrap is made with unsigned
 // 32-bit arithmetic and a modular conversion back, so that no signed overflow (and no promoted

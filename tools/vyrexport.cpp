@@ -40,12 +40,6 @@ std::string fileComponent(const std::string& modelName) {
   return component;
 }
 
-// The name that Shape::save writes for a shape saved under this name.
-std::string shapeFileName(const std::string& name, const Shape<float>& shape) {
-  const std::string suffix = Shape<float>::fileSuffix(shape.getShapeType());
-  return FileInfo::suffixName(name) == suffix ? name : name + "." + suffix;
-}
-
 void printLog(const std::vector<std::string>& log) {
   if (log.empty()) return;
   std::cerr << log.size() << " errors/warnings were encountered: " << std::endl;
@@ -76,7 +70,7 @@ void saveMesh(const CurveStack<float>& contours, const Vector<CurveStackTriangul
 void exportModel(const Model& model, const StackReconstruction<float>& reconstruction, const std::string& baseName) {
   const std::unique_ptr<Shape<float>> shape(reconstruction.apply(model));
   const std::string outputName = baseName + "-" + fileComponent(model.getName());
-  if (!mayWrite(shapeFileName(outputName, *shape))) return;
+  if (!mayWrite(shape->fileName(outputName))) return;
   shape->save(outputName, true);
   const ModelProperties& properties = model.getProperties();
   if (properties.getGeometry() != Polygon) return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <typeinfo>
 #include <vector>
 
 #include "geometry/constvertexiterator.h"
@@ -72,7 +73,8 @@ TEST(VertexIterator, ConstCopiesWalkIndependently) {
   b++;
   EXPECT_EQ(a.current(), &v[1]);
   EXPECT_EQ(b.current(), &v[2]);
-  a = a;
+  ConstVertexIterator<float>& same = a;
+  a = same;
   EXPECT_EQ(a.current(), &v[1]);
   a = b;
   EXPECT_EQ(a.current(), &v[2]);
@@ -158,6 +160,10 @@ TEST(EdgeIterator, AdjacencyIncludesTheClosingEdge) {
   EXPECT_TRUE(first != second);
   second.rewind();
   EXPECT_TRUE(first == second);
+  const ConcreteEdgeIterator<float>& base = second;
+  EXPECT_TRUE(first == base);
+  ConcreteEdgeIterator<float> other;
+  EXPECT_THROW((void)(first == other), std::bad_cast);
   curve.setOpen(true);
   EXPECT_FALSE(last.isPrevious(first));
 }

@@ -76,7 +76,8 @@ TEST(Colormap, EqualityNeedsSameSizeAndEntries) {
   EXPECT_TRUE(mapOf({{1, 2, 3}}) != mapOf({{1, 2, 3}, {4, 5, 6}}));
   EXPECT_TRUE(mapOf({{1, 2, 3}}) != mapOf({{1, 2, 4}}));
   Colormap copy = mapOf({{1, 2, 3}});
-  copy = copy;
+  const Colormap& same = copy;
+  copy = same;
   EXPECT_TRUE(copy == mapOf({{1, 2, 3}}));
 }
 

@@ -90,8 +90,8 @@ TEST(MatrixResize, FilteredReductionAveragesBoxes) {
 
 TEST(MatrixResize, TargetsMustBePositive) {
   PixelMatrix<float> m(2, 2);
-  for (auto [r, c] : {std::pair{0, 2}, {2, -1}})
-    expectError<ValueError>([&] { resize(m, r, c, NearestInterpolation); },
+  for (const auto& target : {std::pair{0, 2}, {2, -1}})
+    expectError<ValueError>([&] { resize(m, target.first, target.second, NearestInterpolation); },
                             "void MatrixResize<T>::apply(PixelMatrix<T>&)", "Target size must be two positive values");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -83,7 +84,8 @@ TEST(VoxelMatrix, CopyAssignCompare) {
   EXPECT_TRUE(b == b);
   VoxelMatrix<float> c(b);
   EXPECT_TRUE(c != b);
-  a = a;
+  VoxelMatrix<float>& same = a;
+  a = same;
   EXPECT_EQ(a(1, 1, 1), 10.0f);
   c = a;
   EXPECT_TRUE(c == a);
@@ -101,8 +103,8 @@ TEST(VoxelMatrix, ReversePasteCopySwap) {
   target.paste(1, 1, 0, block);
   EXPECT_EQ(target(2, 2, 1), 1);
   EXPECT_EQ(target(0, 0, 1), 0);
-  for (auto [i, j, k] : {std::tuple{2, 1, 0}, {-1, 0, 0}, {0, 0, 1}})
-    expectError<SizeError>([&] { target.paste(i, j, k, block); }, "void Matrix<T>::paste(...)",
+  for (const auto& at : {std::array{2, 1, 0}, {-1, 0, 0}, {0, 0, 1}})
+    expectError<SizeError>([&] { target.paste(at[0], at[1], at[2], block); }, "void Matrix<T>::paste(...)",
                            "Cannot paste block at specified position");
   const VoxelMatrix<int> all = target.copy(0, 2, 0, 2, 0, 1);
   EXPECT_TRUE(all == target);

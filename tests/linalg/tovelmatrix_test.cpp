@@ -1,5 +1,6 @@
 #include "linalg/tovelmatrix.h"
 
+#include "foundation/rangeerror.h"
 #include "foundation/sizeerror.h"
 #include "linalg/tovel.h"
 #include "tests/linalg/tovelmatrixfixture.h"
@@ -293,4 +294,18 @@ TEST(MatrixSort, SwapRowsMovesStorage) {
   m.swapRows(1, 1);
   m.swapRows(0, 1);
   EXPECT_EQ(m, mat<int>({{1, 2}, {3, 4}}));
+}
+
+TEST(MatrixSort, IndexesOutsideTheMatrixAreRefused) {
+  Matrix<int> m = mat<int>({{1, 2}, {3, 4}, {5, 6}});
+  const Matrix<int> before(m);
+  EXPECT_THROW(m.sortRows(2), RangeError);
+  EXPECT_THROW(m.sortRows(1, 3, 0), RangeError);
+  EXPECT_THROW(m.sortRows(-1, 1, 0), RangeError);
+  EXPECT_THROW(m.swapRows(0, 3), RangeError);
+  m[2].setSize(1);
+  m[2][0] = 5;
+  EXPECT_THROW(m.sortRows(1), RangeError);
+  m[2] = before[2];
+  EXPECT_EQ(m, before);
 }

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct Outcome {
   int exitCode;
   std::string out;
   std::string err;
@@ -46,12 +46,12 @@ protected:
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  Run run(const std::string& arguments, const std::string& input = "") {
+  Outcome run(const std::string& arguments, const std::string& input = "") {
     writeFile(dir / "stdin.txt", input);
     const std::string command = "cd '" + dir.string() + "' && '" + VYREXPORT_PATH + "' " + arguments +
                                 " <stdin.txt >stdout.txt 2>stderr.txt";
     const int status = std::system(command.c_str());
-    Run result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir / "stdout.txt"),
+    Outcome result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir / "stdout.txt"),
                readFile(dir / "stderr.txt")};
     fs::remove(dir / "stdout.txt");
     fs::remove(dir / "stderr.txt");
@@ -122,7 +122,7 @@ std::string firstLines(const std::string& text, int count) {
 
 TEST_F(VyrExport, WrongArgumentCountsPrintBothUsageLines) {
   for (const char* arguments : {"", "one", "one two three"}) {
-    const Run r = run(arguments);
+    const Outcome r = run(arguments);
     EXPECT_EQ(r.exitCode, 1) << arguments;
     const std::string tool = VYREXPORT_PATH;
     EXPECT_EQ(r.err, "usage: " + tool + " <vyrfile> <modeltoexport>\nusage: " + tool + " -all <vyrfile>\n");
@@ -136,7 +136,7 @@ TEST_F(VyrExport, MissingInputNamesTheFileItTriedToOpen) {
       {"-all stack.vyr", "Cannot open file stack.vyr\n"},
   };
   for (const auto& c : cases) {
-    const Run r = run(c.arguments);
+    const Outcome r = run(c.arguments);
     EXPECT_EQ(r.exitCode, 1) << c.arguments;
     EXPECT_EQ(r.err, c.message) << c.arguments;
   }
@@ -144,7 +144,7 @@ TEST_F(VyrExport, MissingInputNamesTheFileItTriedToOpen) {
 
 TEST_F(VyrExport, ExportsEveryModelInStackCoordinates) {
   writeFile(dir / "demo.vyr", kDemo);
-  const Run r = run("-all demo");
+  const Outcome r = run("-all demo");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "");
@@ -186,7 +186,7 @@ TriangulationTag begin;
 Q4RITEM "m" "a";
 Q4RDATA 260,250 256;
 )");
-  const Run r = run("legacy.vyr m");
+  const Outcome r = run("legacy.vyr m");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err,
             "7 errors/warnings were encountered: \n"
@@ -202,7 +202,7 @@ Q4RDATA 260,250 256;
 
 TEST_F(VyrExport, UnknownModelIsReportedAfterTheLog) {
   writeFile(dir / "bad.vyr", "SLICE \"t\" \"nothere.img\";\nMODEL \"m\";\n;\nMODEL \"after\";\n");
-  const Run r = run("bad.vyr after");
+  const Outcome r = run("bad.vyr after");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err,
             "1 errors/warnings were encountered: \n"
@@ -213,10 +213,10 @@ TEST_F(VyrExport, UnknownModelIsReportedAfterTheLog) {
 
 TEST_F(VyrExport, AllIsAModelNameInSecondPlace) {
   writeFile(dir / "s.vyr", "FileFormatVersion 1.04;\nSLICE \"a\" \"blank.img\";\n");
-  const Run named = run("s.vyr -all");
+  const Outcome named = run("s.vyr -all");
   EXPECT_EQ(named.exitCode, 1);
   EXPECT_EQ(named.err, "-all: model not found.\n");
-  const Run all = run("-all s.vyr");
+  const Outcome all = run("-all s.vyr");
   EXPECT_EQ(all.exitCode, 0);
   EXPECT_EQ(all.err, "");
   EXPECT_EQ(countShapeFiles(), 0);
@@ -227,7 +227,7 @@ TEST_F(VyrExport, ExistingShapeFileIsReplacedOnlyOnYes) {
   const struct { const char* answer; bool replaced; } cases[] = {{"n\n", false}, {"", false}, {"Y\n", true}};
   for (const auto& c : cases) {
     writeFile(dir / "demo-path.cs", "old");
-    const Run r = run("demo.vyr path", c.answer);
+    const Outcome r = run("demo.vyr path", c.answer);
     EXPECT_EQ(r.exitCode, 0) << c.answer;
     EXPECT_EQ(r.err, "Overwrite existing file demo-path.cs? [y/n] ");
     EXPECT_EQ(readFile(dir / "demo-path.cs") != "old", c.replaced) << c.answer;
@@ -238,7 +238,7 @@ TEST_F(VyrExport, OneCharacterAnswersOneQuestion) {
   writeFile(dir / "demo.vyr", kDemo);
   writeFile(dir / "demo-path.cs", "old");
   writeFile(dir / "demo-marks.vs", "old");
-  const Run r = run("-all demo.vyr", "yes\n");
+  const Outcome r = run("-all demo.vyr", "yes\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(readFile(dir / "demo-path.cs"), "old");
   EXPECT_EQ(readFile(dir / "demo-marks.vs"), "old");
@@ -248,7 +248,7 @@ TEST_F(VyrExport, AnExistingMeshEndsTheRunWithAnError) {
   writeFile(dir / "demo.vyr", kDemo);
   ASSERT_EQ(run("demo.vyr outline").exitCode, 0);
   const std::string mesh = readFile(dir / "demo-outline.tm");
-  const Run r = run("demo.vyr outline", "y\n");
+  const Outcome r = run("demo.vyr outline", "y\n");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("File already exists"), std::string::npos) << r.err;
   EXPECT_EQ(readFile(dir / "demo-outline.tm"), mesh);
@@ -257,7 +257,7 @@ TEST_F(VyrExport, AnExistingMeshEndsTheRunWithAnError) {
 TEST_F(VyrExport, ModelNamesCannotLeaveTheCurrentDirectory) {
   writeFile(dir / "p.vyr", "FileFormatVersion 1.04;\nSLICE \"a\" \"blank.img\";\nMODEL \"../x\";\nPRIMITIVE Polyline;\n"
                            "MODELITEM \"../x\" \"a\";\nMODELITEMDATA 1,1 2,2;\n");
-  const Run r = run("p.vyr ../x");
+  const Outcome r = run("p.vyr ../x");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(fs::exists(dir / "p-.._x.cs"));
   EXPECT_FALSE(fs::exists(dir.parent_path() / "x.cs"));
@@ -266,7 +266,7 @@ TEST_F(VyrExport, ModelNamesCannotLeaveTheCurrentDirectory) {
 TEST_F(VyrExport, SliceWithoutImageStopsTheRun) {
   writeFile(dir / "d.vyr", "SLICE \"s\" \"blank.img\";\nSLICE \"t\" \"nothere.img\";\nMODEL \"m\";\n"
                            "MODELITEM \"m\" \"s\";\nMODELITEMDATA 1,1 2,2;\n");
-  const Run r = run("d.vyr m");
+  const Outcome r = run("d.vyr m");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("This slice has no image source"), std::string::npos) << r.err;
   EXPECT_EQ(countShapeFiles(), 0);
@@ -296,7 +296,7 @@ MODELITEM "cell" "p1";
 MODELITEMDATA 9,4 11,4 11,6;
 TriangulationTag End;
 )");
-  const Run r = run("vm.vyr cell");
+  const Outcome r = run("vm.vyr cell");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(readFile(dir / "vm-cell.cs"),
             "# 2\n# 3\n# 2\n\n\n# 4\n-1 2 0\n1 2 0\n1 -2 0\n-1 -2 0\n\n\n# 3\n-1 2 2.5\n1 2 2.5\n1 -2 2.5\n");
