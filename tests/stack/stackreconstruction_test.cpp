@@ -4,7 +4,6 @@
 #include "geometry/curvestack.h"
 #include "geometry/vertexstack.h"
 #include "geometry/vertices.h"
-#include "image/imagesource.h"
 #include "image/pixelcalibration.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
@@ -12,6 +11,7 @@
 #include "stack/registration.h"
 #include "stack/stack.h"
 #include "stack/stackslice.h"
+#include "tests/stack/fakeimagesource.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +20,6 @@
 #include <vector>
 
 namespace {
-
-// A source of a fixed image size: the reconstruction needs nothing else of an image.
-class FixedSizeSource : public ImageSource {
-public:
-  FixedSizeSource(int rows, int columns) : rows(rows), columns(columns) {}
-  ImageSource* clone() const override { return new FixedSizeSource(*this); }
-  ImageSourceType getType() const override { return FileSource; }
-  bool isDefined() const override { return true; }
-  int getSize1() const override { return rows; }
-  int getSize2() const override { return columns; }
-  int getDepth() const override { return 8; }
-  const Colormap* getColormap() const override { return nullptr; }
-
-private:
-  int rows, columns;
-};
 
 struct SliceSpec {
   float pixelWidth = 2, pixelHeight = 3;
@@ -48,7 +32,7 @@ class Reconstruction : public ::testing::Test {
 protected:
   StackSlice& addSlice(const SliceSpec& spec) {
     auto* slice = new StackSlice;
-    slice->setImageSource(FixedSizeSource(spec.rows, spec.columns));
+    slice->setImageSource(FakeImageSource(spec.rows, spec.columns));
     PixelCalibration calibration;
     calibration.setPixelWidth(spec.pixelWidth);
     calibration.setPixelHeight(spec.pixelHeight);
@@ -188,7 +172,7 @@ TEST_F(Reconstruction, ForeignItemIsLeftUnmapped) {
   addSlice({});
   Stack other;
   auto* foreign = new StackSlice;
-  foreign->setImageSource(FixedSizeSource(4, 4));
+  foreign->setImageSource(FakeImageSource(4, 4));
   foreign->setStack(other);
   other.addSlice(*foreign);
   auto* model = new Model;
