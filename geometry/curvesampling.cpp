@@ -127,6 +127,7 @@ void Curve<T>::resample(Curve<T>& out) const {
 
 template <class T>
 Curve<T> Curve<T>::resample(int m) const {
+  if (m < 1) raise<ValueError>("Curve<T> Curve<T>::resample(int) const", "The number of vertices must be positive");
   Curve<T> result(this->getSpace(), m, 0, 0, false);
   resample(result);
   return result;
