@@ -265,19 +265,30 @@ bool Curve<T>::contains(const Curve<T>& c, int a, int b) const {
   return !intersects(c, a, b);
 }
 
-template <class T>
-bool Curve<T>::intersects(const Curve<T>& c, int a, int b) const {
-  const int mine = edgeCount(*this), theirs = edgeCount(c);
-  if (mine == 0 || theirs == 0) return false;
-  Edge<T> e(*this, 0, 1), f(c, 0, 1);
-  for (int i = 0; i < mine; ++i) {
-    standOn(e, *this, i);
-    for (int j = 0; j < theirs; ++j) {
-      standOn(f, c, j);
-      if (e.projectionIntersects(f, a, b)) return true;
+namespace {
+
+// Calls crossing(i) for every pair of crossing edges (edge i of `mine`, any edge of `theirs`), in walk order,
+// until it returns true; tells whether it did.
+template <class T, class F>
+bool crossings(const Curve<T>& mine, const Curve<T>& theirs, int a, int b, F crossing) {
+  const int m = edgeCount(mine), t = edgeCount(theirs);
+  if (m == 0 || t == 0) return false;
+  Edge<T> e(mine, 0, 1), f(theirs, 0, 1);
+  for (int i = 0; i < m; ++i) {
+    standOn(e, mine, i);
+    for (int j = 0; j < t; ++j) {
+      standOn(f, theirs, j);
+      if (e.projectionIntersects(f, a, b) && crossing(i)) return true;
     }
   }
   return false;
+}
+
+}  // namespace
+
+template <class T>
+bool Curve<T>::intersects(const Curve<T>& c, int a, int b) const {
+  return crossings(*this, c, a, b, [](int) { return true; });
 }
 
 template <class T>
@@ -304,16 +315,10 @@ bool Curve<T>::selfIntersects(int a, int b) {
 template <class T>
 std::vector<int> Curve<T>::intersectionIndexes(const Curve<T>& c, int a, int b) const {
   std::vector<int> result;
-  const int mine = edgeCount(*this), theirs = edgeCount(c);
-  if (mine == 0 || theirs == 0) return result;
-  Edge<T> e(*this, 0, 1), f(c, 0, 1);
-  for (int i = 0; i < mine; ++i) {
-    standOn(e, *this, i);
-    for (int j = 0; j < theirs; ++j) {
-      standOn(f, c, j);
-      if (e.projectionIntersects(f, a, b)) result.push_back(i);
-    }
-  }
+  crossings(*this, c, a, b, [&result](int i) {
+    result.push_back(i);
+    return false;
+  });
   return result;
 }
 

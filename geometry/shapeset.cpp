@@ -99,8 +99,21 @@ Shape<T>* ShapeSet<T>::average() const {
   return result;
 }
 
+namespace {
+
+// Set and shape names may come from files: one that could lead out of the directory is refused.
+void checkNamePart(const std::string& part) {
+  if (part.find('/') != std::string::npos || part.rfind("..", 0) == 0)
+    raise<UsageError>("void ShapeSet<T>::save(const string&, bool) const", "Invalid name for a shape file: " + part);
+}
+
+}  // namespace
+
 template <class T>
 void ShapeSet<T>::save(const std::string& directory, bool overwrite) const {
+  checkNamePart(name);
+  for (const Shape<T>* shape : shapes)
+    if (shape) checkNamePart(shape->getName());
   const bool slashed = !directory.empty() && directory.back() == '/';
   const std::string prefix = directory + (slashed ? "" : "/") + name + "-";
   for (const Shape<T>* shape : shapes)

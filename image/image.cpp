@@ -17,7 +17,7 @@
 
 namespace {
 // Images larger than this are refused rather than allocated: sizes come from untrusted file headers.
-constexpr std::uint64_t maxDataLength = std::uint64_t(1) << 32;
+constexpr std::uint64_t maxDataLength = std::uint64_t(1) << 31;
 
 bool validDepth(int depth) { return depth == 8 || depth == 16 || depth == 24 || depth == 32; }
 }  // namespace

@@ -7,6 +7,21 @@
 #include "foundation/valueerror.h"
 #include "image/pixelmatrix.h"
 
+namespace {
+// Output pixel j of row i is source pixel (floor(i * h / H'), column[j]); the pixel size is a constant so
+// that each copy is a few moves rather than a library call.
+template <std::size_t step>
+void copyRows(Image& out, const Image& in, const std::vector<std::size_t>& column) {
+  const int W = out.getWidth(), H = out.getHeight();
+  unsigned char* target = out.getData();
+  for (int i = 0; i < H; i++) {
+    const int y = static_cast<int>(std::floor(double(std::int64_t(i) * in.getHeight()) / double(H)));
+    const unsigned char* source = in.getPixels()[y];
+    for (int j = 0; j < W; j++, target += step) std::memcpy(target, source + column[j], step);
+  }
+}
+}  // namespace
+
 ResizeXForm::ResizeXForm(InterpolationMode mode)
     : interpolationMode(mode), aspectFriendly(false), targetWidth(0), targetHeight(0) {}
 
@@ -66,11 +81,11 @@ void ResizeXForm::nearestResize(Image& out, const Image& in) const {
   std::vector<std::size_t> column(static_cast<std::size_t>(std::max(W, 0)));
   for (int j = 0; j < W; j++)
     column[j] = std::size_t(std::floor(float(std::int64_t(j) * in.getWidth()) / float(W))) * step;
-  unsigned char* target = out.getData();
-  for (int i = 0; i < H; i++) {
-    const int y = static_cast<int>(std::floor(double(std::int64_t(i) * in.getHeight()) / double(H)));
-    const unsigned char* source = in.getPixels()[y];
-    for (int j = 0; j < W; j++, target += step) std::memcpy(target, source + column[j], step);
+  switch (step) {
+    case 1: copyRows<1>(out, in, column); break;
+    case 2: copyRows<2>(out, in, column); break;
+    case 3: copyRows<3>(out, in, column); break;
+    default: copyRows<4>(out, in, column); break;
   }
 }
 

@@ -136,12 +136,12 @@ struct Bidiagonal {
     }
   }
 
-  // Drives the superdiagonal to exact zeros. The number of QR steps is bounded so that a matrix that
-  // does not converge is reported instead of looping.
+  // Drives the superdiagonal to exact zeros. The number of passes is bounded so that a matrix that does
+  // not converge is reported instead of looping.
   void iterate() {
-    const long maxSteps = 100L * p + 100;
-    long steps = 0;
-    for (;;) {
+    const long maxPasses = 200L * p + 200;
+    for (long pass = 1;; ++pass) {
+      if (pass > maxPasses) raise<MathError>(svdWhere, "The singular value decomposition does not converge");
       dropNegligibleSuperdiagonal();
       const int e = activeBottom();
       if (e == 0) return;
@@ -156,9 +156,7 @@ struct Bidiagonal {
         chaseColumn(e);
         continue;
       }
-      if (chased) continue;
-      if (++steps > maxSteps) raise<MathError>(svdWhere, "The singular value decomposition does not converge");
-      golubKahanStep(b, e);
+      if (!chased) golubKahanStep(b, e);
     }
   }
 };

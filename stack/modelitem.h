@@ -42,14 +42,37 @@ public:
   const Vertices<int>& getVertices() const { return vertices; }
   const ModelItemSelection& getSelection() const { return selection; }
   ModelItemSelection& getSelection() { return selection; }
-  const BoundingBox<int>& getUpdateBox() const { return updateBox; }
-
+  
   void setTriangulationTag(const CurveStackTriangulationContourTag& tag) { triangulationTag = tag; }
   CurveStackTriangulationContourTag getTriangulationTag() const { return triangulationTag; }
 
   bool isClockwise() const;
   void setClockwise(bool clockwise);
   bool partiallyContains(const ModelItem& other) const;
+
+  // Editing: searches near a point within a tolerance, vertex edits that keep the selection in step, and
+  // the update box, the region of the slice that the last edit touched.
+  static bool pointNearSegment(const Vector<int>& a, const Vector<int>& b, const Vector<int>& p, int tolerance,
+                               bool withEnds);
+  int findNearestVertex(const Vector<int>& p, int tolerance) const;
+  int findNearVertex(const Vector<int>& p, int tolerance) const;
+  int findInsertion(const Vector<int>& p, int tolerance) const;
+  void appendVertex(const Vector<int>& p);
+  void appendVertices(const Vertices<int>& vertices);
+  void insertVertex(int i, const Vector<int>& p);
+  void removeVertex(int i);
+  void removeVertices(int first, int last);
+  void moveVertex(int i, const Vector<int>& p);
+  void translate(int dx, int dy);
+  Vertices<int> selectedVertices() const;
+  Vertices<int> unselectedVertices() const;
+  void removeSelectedVertices();
+  void removeUnselectedVertices();
+  void removeSelection();
+  void computeVertexUpdateBox(unsigned int i);
+  BoundingBox<int> rectifyBox(const BoundingBox<int>& box) const;
+  BoundingBox<int> boundingBox() const;
+  BoundingBox<int> updateBox() const { return rectifyBox(updateBoxCorners); }
 
   // A new two-dimensional shape of the item's geometry (closed or open curve, or vertex list), owned by
   // the caller; null for a geometry outside the three known ones.
@@ -58,11 +81,14 @@ public:
 
 private:
   bool hasGeometry(int geometry) const;
+  int margin() const;
+  BoundingBox<int> localBox(int i) const;
+  Vertices<int> verticesSelected(bool selected) const;
 
   Model* model = nullptr;
   StackSlice* slice = nullptr;
   Vertices<int> vertices;
-  BoundingBox<int> updateBox;
+  BoundingBox<int> updateBoxCorners;
   ModelItemSelection selection;
   ModelItemProperties properties;
   CurveStackTriangulationContourTag triangulationTag = CurveStackTriangulationContourTag::None;

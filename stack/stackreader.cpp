@@ -70,7 +70,7 @@ enum class LineStatus { Line, End, TooLong };
 // One line without its newline, read in chunks so that a line without end cannot exhaust memory.
 LineStatus readLine(std::istream& input, std::string& line, std::size_t limit) {
   line.clear();
-  char buffer[1 << 16];
+  char buffer[1 << 13];
   for (;;) {
     input.getline(buffer, sizeof buffer);
     const std::streamsize got = input.gcount();

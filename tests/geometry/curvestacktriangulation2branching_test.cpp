@@ -4,6 +4,8 @@
 #include <array>
 #include <initializer_list>
 #include <limits>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "geometry/curve.h"
@@ -161,4 +163,36 @@ TEST(CurveStackTriangulationBranching, SeparationOfTwoMembers) {
   std::vector<const Curve<float>*> group = {&flatA, &flatB};
   tri.junctionTriangulation(single, 0, group, {0, 0}, eps);
   EXPECT_EQ(tri.getJoinedCurves().getHeight(), 1);
+}
+
+// With both end caps the branched body is closed and consistently wound once the duplicated bridge vertices
+// are taken as one: every directed edge once, and its reverse once.
+TEST(CurveStackTriangulationBranching, CappedBranchingClosesTheBody) {
+  for (bool upward : {true, false}) {
+    const float zBig = upward ? 0 : 1, zSmall = upward ? 1 : 0;
+    CurveStack<float> s(3, 0, 0, 0, 0, false);
+    if (!upward) s.append(rectangle<float>(0.5f, 1.5f, 1, 1, zSmall)), s.append(rectangle<float>(2.5f, 1.5f, 1, 1, zSmall));
+    s.append(rectangle<float>(0, 0, 4, 4, zBig));
+    if (upward) s.append(rectangle<float>(0.5f, 1.5f, 1, 1, zSmall)), s.append(rectangle<float>(2.5f, 1.5f, 1, 1, zSmall));
+    CurveStackTriangulation2<float> tri;
+    tri.setTriangulateFirstCaps(true);
+    tri.setTriangulateLastCaps(true);
+    tri.apply(s);
+    const TriMesh<float> mesh = tri.getTriMesh();
+    std::map<std::tuple<float, float, float>, int> place;
+    std::vector<int> merged;
+    for (int v = 0; v < mesh.getNumVertices(); ++v) {
+      const auto key = std::make_tuple(mesh[v][0], mesh[v][1], mesh[v][2]);
+      merged.push_back(place.emplace(key, static_cast<int>(place.size())).first->second);
+    }
+    std::map<std::pair<int, int>, int> edges;
+    for (unsigned int t = 0; t < mesh.getNumTriangles(); ++t) {
+      const auto& v = mesh.getTriangleIndexes(t);
+      for (int k = 0; k < 3; ++k) ++edges[{merged[v[k]], merged[v[(k + 1) % 3]]}];
+    }
+    for (const auto& [e, count] : edges) {
+      EXPECT_EQ(count, 1) << upward;
+      EXPECT_EQ(edges.count({e.second, e.first}), 1u) << upward;
+    }
+  }
 }

@@ -104,5 +104,10 @@ TEST(ShapeSet, SaveWritesOneFilePerEntry) {
   EXPECT_TRUE(std::filesystem::exists(dir / "mean-left.vx"));
   EXPECT_THROW(set.save(dir.string(), false), FileWriteError);
   set.save(dir.string(), true);
+  v.setName("../escape");
+  EXPECT_THROW(set.save(dir.string(), true), UsageError);
+  set.setName("a/b");
+  v.setName("left");
+  EXPECT_THROW(set.save(dir.string(), true), UsageError);
   std::filesystem::remove_all(dir);
 }
