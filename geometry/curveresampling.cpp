@@ -91,6 +91,12 @@ void CurveResampling<T>::apply(const Curve<T>& in, Curve<T>& out, int m) {
 
 template <class T>
 void CurveResampling<T>::resamplePolygon(const Curve<T>& in, Curve<T>& out, int m) {
+  if (&in == &out) {
+    // Replacing out would replace the input too: read from a handle on the original vertices.
+    const Curve<T> source(in);
+    resamplePolygon(source, out, m);
+    return;
+  }
   checkInput(in, m, "void CurveResampling<T>::resamplePolygon(const Curve<T>&,Curve<T>&,int)");
   if (out.getSpace() != in.getSpace() || out.getSize() != m) out = Curve<T>(in.getSpace(), m, 0, 0, false);
   writeSamples(in, out, [&](Curve<T>& target) { polygonSamples(in, target, m); });
@@ -98,6 +104,11 @@ void CurveResampling<T>::resamplePolygon(const Curve<T>& in, Curve<T>& out, int 
 
 template <class T>
 void CurveResampling<T>::resamplePolyline(const Curve<T>& in, Curve<T>& out, int m) {
+  if (&in == &out) {
+    const Curve<T> source(in);
+    resamplePolyline(source, out, m);
+    return;
+  }
   checkInput(in, m, "void CurveResampling<T>::resamplePolyline(const Curve<T>&,Curve<T>&,int)");
   if (out.getSpace() != in.getSpace() || out.getSize() != m) out = Curve<T>(in.getSpace(), m, 0, 0, true);
   polylineInto(in, out);

@@ -1,4 +1,6 @@
 // The shape-file operations of Shape<T>: save, load and loadFile.
+#include "geometry/shape.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,14 +14,10 @@
 #include "foundation/filewriteerror.h"
 #include "geometry/curve.h"
 #include "geometry/curvestack.h"
-#include "geometry/shape.h"
+#include "geometry/quadmesh.h"
 #include "geometry/trimesh.h"
 #include "geometry/vertexstack.h"
 #include "geometry/vertices.h"
-#if __has_include("geometry/quadmesh.h")
-#include "geometry/quadmesh.h"
-#define VYR_HAS_QUADMESH 1
-#endif
 
 namespace {
 
@@ -128,11 +126,9 @@ Shape<T>* newShapeOfType(int type, const std::string& name) {
     case CLOSED_CURVE_STACK:
     case OPEN_CURVE_STACK:
       return new CurveStack<T>(name);
-#ifdef VYR_HAS_QUADMESH
     case CLOSED_QUAD_MESH:
     case OPEN_QUAD_MESH:
       return new QuadMesh<T>(name);
-#endif
     case VERTICES:
       return new Vertices<T>(name);
     case VERTEX_STACK:

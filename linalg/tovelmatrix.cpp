@@ -220,7 +220,8 @@ Matrix<T> Matrix<T>::copy(int r1, int r2, int c1, int c2) const {
 
 template <class T>
 void Matrix<T>::paste(int i, int j, const Matrix<T>& m) {
-  if (i + m.n > n || j + m.p > p) raise<SizeError>("void Matrix<T>::paste(...)", "Cannot paste block at specified position");
+  if (i < 0 || j < 0 || i + m.n > n || j + m.p > p)
+    raise<SizeError>("void Matrix<T>::paste(...)", "Cannot paste block at specified position");
   for (int a = 0; a < m.n; ++a) {
     const T* source = m.rowData[a].data();
     T* target = rowData[i + a].data() + j;

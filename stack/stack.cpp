@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <iostream>
 
+#include "foundation/sizeerror.h"
 #include "foundation/system.h"
+#include "image/image.h"
+#include "image/imagereader.h"
+#include "image/voxelmatrix.h"
 #include "stack/calibrationcurve.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
 #include "stack/stackslice.h"
 #include "stack/standardimage.h"
+#include "stack/stackvolume.h"
 
 namespace {
 
@@ -222,3 +227,63 @@ void Stack::print(const std::string& label) const {
   for (const StackSlice* slice : slices) slice->print(" ");
   for (const Model* model : models) model->print(" ");
 }
+
+int Stack::colorContent() const {
+  if (slices.empty()) return 5;
+  ImageReader reader;
+  Image image;
+  reader.read(image, slices.front()->getImageSource());
+  const ImageColorContent first = image.colorContent();
+  for (std::size_t i = 1; i < slices.size(); ++i) {
+    reader.read(image, slices[i]->getImageSource());
+    if (image.colorContent() != first) return ColorContent;
+  }
+  return first;
+}
+
+template <class T>
+VoxelMatrix<T> Stack::toVoxelMatrix(ImageColorContent content) const {
+  VoxelMatrix<T> volume;
+  stackToVolume(*this, volume, content);
+  VoxelCalibration calibration;
+  calibration.setLengthUnit(defaultPixelCalibration.getLengthUnit());
+  calibration.setVoxelWidth(defaultPixelCalibration.getPixelWidth());
+  calibration.setVoxelHeight(defaultPixelCalibration.getPixelHeight());
+  calibration.setVoxelDepth(defaultSliceSpacing);
+  volume.setVoxelCalibration(calibration);
+  return volume;
+}
+
+void Stack::writeModelMasks(VoxelMatrix<int>& mask) const {
+  if (slices.empty()) raise<SizeError>("void Stack::writeModelMasks(VoxelMatrix<int>&) const", "The stack has no slices");
+  mask.setSize(static_cast<int>(getFirstSlice().width()), static_cast<int>(getFirstSlice().height()), getNumSlices());
+  mask.setZeros();
+  VoxelCalibration calibration;
+  calibration.setVoxelHeight(defaultPixelCalibration.getPixelWidth());
+  calibration.setVoxelWidth(defaultPixelCalibration.getPixelHeight());
+  calibration.setVoxelDepth(defaultSliceSpacing);
+  mask.setVoxelCalibration(calibration);
+  for (int m = 0; m < getNumModels(); ++m) writeModelMask(mask, getModel(m), m + 1);
+}
+
+void Stack::writeModelMask(VoxelMatrix<int>& mask, const Model& model, int value) const {
+  for (int i = 0; i < model.getNumItems(); ++i) writeModelItemMask(mask, model.getItem(i), value);
+}
+
+void Stack::writeModelItemMask(VoxelMatrix<int>& mask, const ModelItem& item, int value) const {
+  // Only what lies inside the mask is marked: an item of a slice outside the stack, or a vertex beyond the
+  // first slice's size, is left out.
+  const int plane = item.getSlice() ? findSlice(*item.getSlice()) : -1;
+  if (plane < 0) return;
+  const Vertices<int>& vertices = item.getVertices();
+  for (int k = 0; k < vertices.getNumVertices(); ++k) {
+    const int x = vertices[k][0];
+    const int y = vertices[k][1];
+    if (mask.contains(x, y, plane)) mask(x, y, plane) = value;
+  }
+}
+
+template VoxelMatrix<int> Stack::toVoxelMatrix<int>(ImageColorContent) const;
+template VoxelMatrix<float> Stack::toVoxelMatrix<float>(ImageColorContent) const;
+template VoxelMatrix<double> Stack::toVoxelMatrix<double>(ImageColorContent) const;
+template VoxelMatrix<long double> Stack::toVoxelMatrix<long double>(ImageColorContent) const;

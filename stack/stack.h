@@ -9,6 +9,10 @@
 
 class CalibrationCurve;
 class Model;
+class ModelItem;
+template <class T>
+class VoxelMatrix;
+enum ImageColorContent : int;
 class StackSlice;
 class StandardImage;
 
@@ -93,6 +97,14 @@ public:
   const std::string& getLastRegisteredSlice() const { return lastRegisteredSlice; }
 
   void print(const std::string& label) const;
+
+  // Conversions to volumes. The colour content is that of ImageColorContent, 5 for a stack without slices.
+  int colorContent() const;
+  template <class T>
+  VoxelMatrix<T> toVoxelMatrix(ImageColorContent content) const;
+  void writeModelMasks(VoxelMatrix<int>& mask) const;
+  void writeModelMask(VoxelMatrix<int>& mask, const Model& model, int value) const;
+  void writeModelItemMask(VoxelMatrix<int>& mask, const ModelItem& item, int value) const;
 
 private:
   void keepNextSliceDepth(int index);

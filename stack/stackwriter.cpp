@@ -17,6 +17,7 @@
 #include "stack/pose.h"
 #include "stack/stack.h"
 #include "stack/stackslice.h"
+#include "stack/stackvolume.h"
 
 const std::string StackWriter::EOL = ";\n";
 
@@ -267,3 +268,19 @@ void StackWriter::writePoses(const Stack& stack, std::ostream& out) {
     Record(out, KW_SPECULARLIGHT).integer(pose.getSpecularLight());
   }
 }
+
+template <class T>
+void StackWriter::saveAsStack(const VoxelMatrix<T>& volume, const std::string& baseName, const std::string& imagesPath,
+                              const std::string& descriptionPath, const PixelCalibration& calibration, float spacing) {
+  saveVolumeAsStack(volume, baseName, imagesPath, descriptionPath, calibration, spacing);
+}
+
+template void StackWriter::saveAsStack<int>(const VoxelMatrix<int>&, const std::string&, const std::string&,
+                                            const std::string&, const PixelCalibration&, float);
+template void StackWriter::saveAsStack<float>(const VoxelMatrix<float>&, const std::string&, const std::string&,
+                                              const std::string&, const PixelCalibration&, float);
+template void StackWriter::saveAsStack<double>(const VoxelMatrix<double>&, const std::string&, const std::string&,
+                                               const std::string&, const PixelCalibration&, float);
+template void StackWriter::saveAsStack<long double>(const VoxelMatrix<long double>&, const std::string&,
+                                                    const std::string&, const std::string&, const PixelCalibration&,
+                                                    float);

@@ -81,6 +81,13 @@ TEST(CurveResampling, OutputSharingTheInputStoreReadsTheOriginal) {
   Curve<double> same(square);
   CurveResampling<double>().apply(square, same, 4);
   EXPECT_EQ(pointsOf(square), (Points{{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+
+  Curve<double> itself = curveOf({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, false);
+  CurveResampling<double>().apply(itself, itself, 8);
+  EXPECT_EQ(pointsOf(itself)[7], (std::vector<double>{0, 0.5}));
+  Curve<double> line = curveOf({{0, 0}, {4, 0}}, true);
+  line.resample(line);  // its own vertex count: unchanged
+  EXPECT_EQ(pointsOf(line), (Points{{0, 0}, {4, 0}}));
 }
 
 TEST(CurveResampling, RefusesWhatHasNoSamples) {

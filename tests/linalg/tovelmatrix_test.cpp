@@ -136,6 +136,14 @@ TEST(MatrixPrint, LabelRowsAndRestoredTranspose) {
   EXPECT_EQ(out, "M\n   1.00   2.50  -3.00\n   0.00   0.00   1.00\n");
 }
 
+TEST(MatrixPrint, OtherStreamsGetOnlyLabelAndLineEnds) {
+  std::ostringstream os;
+  testing::internal::CaptureStderr();
+  mat<int>({{1, 2}}).print("L", os);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "   1.00   2.00");
+  EXPECT_EQ(os.str(), "L\n\n");
+}
+
 TEST(MatrixPrint, EmptyMatrixWritesOnlyTheLabel) {
   std::ostringstream os;
   Matrix<int>().print("label", os);
