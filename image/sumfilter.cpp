@@ -39,6 +39,8 @@ void SumFilter<T>::apply(PixelMatrix<T>& m) {
 
 template <class T>
 void SumFilter<T>::apply(VoxelMatrix<T>& v) {
+  // A matrix that holds only a file's header gets its planes first, so that no plane is missing.
+  v.setSize(v.getSize());
   if (ballMode())
     applySphericalCase(v);
   else

@@ -7,6 +7,7 @@
 #include "foundation/filereaderror.h"
 #include "foundation/progressmonitor.h"
 #include "image/imagereader.h"
+#include "image/imagesourcetiffstackplane.h"
 #include "imagetesting.h"
 
 namespace {
@@ -257,4 +258,52 @@ TEST_F(ImageReaderTest, TruncatedTiffIsAnErrorNotGarbage) {
   std::filesystem::resize_file(path("a.tif"), 2000);
   Image image;
   EXPECT_THROW(ImageReader().read(image, path("a.tif")), Exception);
+}
+
+TEST_F(ImageReaderTest, HugeClaimedSizeIsRefusedBeforeAllocating) {
+  TIFF* tif = TIFFOpen(path("a.tif").c_str(), "w");
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 60000u);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 60000u);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+  unsigned char row[60000] = {};
+  TIFFWriteScanline(tif, row, 0, 0);
+  TIFFClose(tif);
+  ImageHeader header;
+  ImageReader().read(header, path("a.tif"));
+  EXPECT_EQ(header.getWidth(), 60000);
+  Image image;
+  expectError<Exception>([&] { ImageReader().read(image, path("a.tif")); }, "void Image::init(...)",
+                         "Invalid image size");
+}
+
+// Damaged files must end in one of our errors or in an image, never in a crash or an unset read.
+TEST_F(ImageReaderTest, DamagedTiffFilesNeverCrash) {
+  TiffSpec spec;
+  spec.width = 16;
+  spec.height = 8;
+  spec.samples = 3;
+  spec.photometric = PHOTOMETRIC_RGB;
+  spec.pages = 2;
+  writeTiff(path("good.tif"), spec);
+  std::ifstream in(path("good.tif"), std::ios::binary);
+  const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::uint32_t state = 12345;
+  auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  for (int round = 0; round < 300; round++) {
+    std::string bad = good;
+    for (int flips = 1 + next() % 4; flips > 0; flips--) bad[next() % 200 % bad.size()] = char(next() >> 24);
+    if (round % 5 == 0) bad.resize(next() % bad.size());
+    writeBytes("bad.tif", bad);
+    try {
+      Image image;
+      ImageReader().read(image, path("bad.tif"));
+      ImageSourceTiffStackPlane page;
+      page.setTiffStackFilename(path("bad.tif"));
+      page.setPlane(1);
+      ImageReader().read(image, page);
+    } catch (Exception&) {
+    }
+  }
 }
