@@ -1,10 +1,16 @@
 #include "image/tifffile.h"
+#include "image/inputfile.h"
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <fcntl.h>
 
 TiffFile::TiffFile(const std::string& path, const char* mode) : tif(nullptr), path(path) {
+  // Only regular files are read: a FIFO or a device must not hang or feed the reader.
+  if (mode[0] == 'r' && !InputFile::isRegular(path)) {
+    errorText = "Not a regular file";
+    return;
+  }
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   TIFFOpenOptionsSetErrorHandlerExtR(options, &TiffFile::recordError, this);
   tif = TIFFOpenExt(path.c_str(), mode, options);

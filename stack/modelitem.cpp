@@ -63,6 +63,8 @@ ModelItem::ModelItem() : vertices(2, 0, initialCapacity, initialCapacity) {}
 ModelItem::ModelItem(const ModelItem& other)
     : model(other.model),
       slice(other.slice),
+      modelList(other.modelList),
+      sliceList(other.sliceList),
       selection(other.selection),
       properties(other.properties),
       triangulationTag(other.triangulationTag) {
@@ -76,16 +78,20 @@ ModelItem::~ModelItem() { detach(); }
 void ModelItem::setModel(Model& model) {
   detachFromModel();
   this->model = &model;
+  modelList = &model;
 }
 
-void ModelItem::setSlice(StackSlice& slice) { this->slice = &slice; }
+void ModelItem::setSlice(StackSlice& slice) {
+  this->slice = &slice;
+  sliceList = &slice;
+}
 
 void ModelItem::attachToModel() {
-  if (model) model->addItem(*this);
+  if (modelList) modelList->addItem(*this);
 }
 
 void ModelItem::attachToSlice() {
-  if (slice) slice->addItem(*this);
+  if (sliceList) sliceList->addItem(*this);
 }
 
 void ModelItem::attach() {
@@ -94,11 +100,11 @@ void ModelItem::attach() {
 }
 
 void ModelItem::detachFromModel() {
-  if (model) model->removeItem(*this);
+  if (modelList) modelList->removeItem(*this);
 }
 
 void ModelItem::detachFromSlice() {
-  if (slice) slice->removeItem(*this);
+  if (sliceList) sliceList->removeItem(*this);
 }
 
 void ModelItem::detach() {

@@ -2,6 +2,7 @@
 #include "geometry/boundingbox.h"
 #include "geometry/curvestacktriangulationcontourtag.h"
 #include "geometry/vertices.h"
+#include "stack/modelitemowner.h"
 #include "stack/modelitemproperties.h"
 #include "stack/modelitemselection.h"
 
@@ -87,6 +88,10 @@ private:
 
   Model* model = nullptr;
   StackSlice* slice = nullptr;
+  // The two lists, taken while their owners are whole: an owner being destroyed deletes its items from
+  // its base part, where it is no longer a model or a slice.
+  ModelItemOwner* modelList = nullptr;
+  ModelItemOwner* sliceList = nullptr;
   Vertices<int> vertices;
   BoundingBox<int> updateBoxCorners;
   ModelItemSelection selection;

@@ -23,10 +23,13 @@ public:
   class KeywordError {};
 
   // A record longer than this is taken for a file that is no description file: reading stops there.
-  static constexpr std::size_t maxRecordLength = 64u << 20;
+  static constexpr std::size_t defaultMaxRecordLength = 64u << 20;
 
   StackReader() = default;
   ~StackReader() override = default;
+
+  void setMaxRecordLength(std::size_t length) { maxRecordLength = length; }
+  std::size_t getMaxRecordLength() const { return maxRecordLength; }
 
   bool read(Stack& stack, const std::string& fileName);
   // Reads a description from a stream as if it were the named file (paths resolve against its folder).
@@ -101,4 +104,6 @@ private:
   void addSlice(StackIOContext& context, const std::string& name, const ImageSource* source);
   void setPixelCalibrationValue(const Tokens& tokens, StackIOContext& context, int which);
   void setPoseValue(const Tokens& tokens, StackIOContext& context, void (*set)(Pose&, int));
+
+  std::size_t maxRecordLength = defaultMaxRecordLength;
 };

@@ -18,31 +18,24 @@
 #include "stack/stackreader.h"
 #include "stack/stackslice.h"
 #include "stack/standardimage.h"
+#include "tests/stack/tempfolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A temporary folder holding blank.img (a 512 x 512 IMG file) and the description files of one test.
-class DescriptionFiles : public ::testing::Test {
+// A test folder, made the current directory, holding blank.img and the description files of one test.
+class DescriptionFiles : public TempFolder {
 protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("vyr-reader-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder);
+    TempFolder::SetUp();
     writeImg(folder / "blank.img");
     previous = fs::current_path();
     fs::current_path(folder);
   }
   void TearDown() override {
     fs::current_path(previous);
-    fs::remove_all(folder);
-  }
-  static void writeImg(const fs::path& path) {
-    std::ofstream out(path, std::ios::binary);
-    std::string bytes(12 + 512 * 512, '\0');
-    bytes.replace(0, 4, "0000");
-    out << bytes;
+    TempFolder::TearDown();
   }
   static void write(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
   // Reads text as the file name (relative to the test folder) into the fixture's stack.
@@ -52,7 +45,6 @@ protected:
     return reader.getLog();
   }
 
-  fs::path folder;
   fs::path previous;
   Stack stack;
   StackReader reader;
@@ -320,13 +312,18 @@ TEST_F(DescriptionFiles, LocaleIsRestored) {
 }
 
 TEST_F(DescriptionFiles, OverlongRecordStopsTheReading) {
-  std::string text = "STACK \"a\";\nAnnotation \"";
-  text.append(StackReader::maxRecordLength + 10, 'x');
-  text += "\";\nSTACK \"b\";\n";
-  const auto& log = read(text);
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].rfind("Error: record longer than", 0), 0u);
-  EXPECT_EQ(stack.getName(), "a");
+  reader.setMaxRecordLength(100000);
+  // One endless line, and a record of many short lines without a ";".
+  const std::string longLine = "Annotation \"" + std::string(100010, 'x') + "\";\n";
+  std::string manyLines = "Annotation\n";
+  for (int i = 0; i < 30000; ++i) manyLines += " word\n";
+  manyLines += ";\n";
+  for (const std::string& middle : {longLine, manyLines}) {
+    const auto& log = read("STACK \"a\";\n" + middle + "STACK \"b\";\n");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "Error: record longer than 100000 characters (reading stopped).");
+    EXPECT_EQ(stack.getName(), "a");
+  }
 }
 
 TEST_F(DescriptionFiles, StreamsReadLikeFiles) {

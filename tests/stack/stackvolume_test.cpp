@@ -12,20 +12,19 @@
 #include "stack/stackslice.h"
 #include "stack/stackvolume.h"
 #include "stack/stackwriter.h"
+#include "tests/stack/tempfolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class VolumeFiles : public ::testing::Test {
+class VolumeFiles : public TempFolder {
 protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("vyr-volume-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempFolder::SetUp();
     fs::create_directories(folder / "img");
     fs::create_directories(folder / "out");
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   // Three planes of 4 rows and 5 columns; voxel (i, j, k) holds 10k + j, and (0, 0, 1) holds 300.7.
   static VoxelMatrix<float> volume() {
@@ -38,7 +37,6 @@ protected:
     return v;
   }
 
-  fs::path folder;
 };
 
 }  // namespace

@@ -14,25 +14,20 @@
 #include "stack/stackreader.h"
 #include "stack/stackslice.h"
 #include "stack/stackwriter.h"
+#include "tests/stack/tempfolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class WrittenFiles : public ::testing::Test {
+class WrittenFiles : public TempFolder {
 protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("vyr-writer-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempFolder::SetUp();
     fs::create_directories(folder / "img");
-    for (const fs::path& image : {folder / "a.img", folder / "img" / "b.img"}) {
-      std::ofstream out(image, std::ios::binary);
-      std::string bytes(12 + 512 * 512, '\0');
-      bytes.replace(0, 4, "0000");
-      out << bytes;
-    }
+    writeImg(folder / "a.img");
+    writeImg(folder / "img" / "b.img");
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   StackSlice& addSlice(Stack& stack, const std::string& name, const fs::path& image, float offset) {
     auto* slice = new StackSlice;
@@ -53,7 +48,6 @@ protected:
     return text.str();
   }
 
-  fs::path folder;
 };
 
 }  // namespace
