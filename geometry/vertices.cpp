@@ -9,6 +9,7 @@
 #include "foundation/sizeerror.h"
 #include "foundation/valueerror.h"
 #include "geometry/shapetext.h"
+#include "linalg/tovelvectorarith.h"
 
 // ---- Iterator ----
 
@@ -279,10 +280,63 @@ Vector<int> Vertices<T>::closestPointMap(const Vertices<T>& other) const {
   return map;
 }
 
+namespace {
+
+// The coordinates of every vertex in one array, or false when some vertex has not d of them. Coordinate-major
+// and laid out twice over (shifted), so that every cyclic shift reads one contiguous run; vertex-major otherwise.
+template <class T>
+bool flatCoordinates(const Vertices<T>& v, int d, bool shifted, std::vector<T>& out) {
+  const int n = v.getNumVertices();
+  out.resize(static_cast<size_t>(n) * d * (shifted ? 2 : 1));
+  for (int p = 0; p < n; ++p) {
+    const Vector<T>& x = v.vertex(p);
+    if (x.getSize() != d) return false;
+    for (int c = 0; c < d; ++c) {
+      if (!shifted) {
+        out[static_cast<size_t>(p) * d + c] = x[c];
+        continue;
+      }
+      T* row = out.data() + static_cast<size_t>(c) * 2 * n;
+      row[p] = row[p + n] = x[c];
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 template <class T>
 int Vertices<T>::findMatch(const Vertices<T>& other) const {
+  using namespace VectorArith;
   const int n = getNumVertices();
   if (other.getNumVertices() != n) raise<SizeError>("int Vertices<T>::findMatch(const Vertices&) const", "Size mismatch");
+  if (n == 0) return 0;
+  // sums[k] gathers, for j in order, the scalar product of vertex j+k with the other's vertex j, each product
+  // summed over the coordinates in order: the very additions of Vector::scalarProduct, so the sums are exact
+  // copies, but all shifts advance together over flat arrays.
+  const int d = vertex(0).getSize();
+  std::vector<T> a, b;
+  if (!flatCoordinates(*this, d, true, a) || !flatCoordinates(other, d, false, b)) return findMatchSlowly(other);
+  std::vector<T> sums(n, T(0)), products(n);
+  for (int j = 0; j < n; ++j) {
+    std::fill(products.begin(), products.end(), T(0));
+    for (int c = 0; c < d; ++c) {
+      const T* shiftedRow = a.data() + static_cast<size_t>(c) * 2 * n + j;
+      const T y = b[static_cast<size_t>(j) * d + c];
+      for (int k = 0; k < n; ++k) products[k] = add(products[k], mul(shiftedRow[k], y));
+    }
+    for (int k = 0; k < n; ++k) sums[k] += products[k];
+  }
+  int result = 0;
+  for (int k = 1; k < n; ++k)
+    if (sums[k] > sums[result]) result = k;
+  return result;
+}
+
+// Vertices of unequal lengths: the vector products raise their own size error.
+template <class T>
+int Vertices<T>::findMatchSlowly(const Vertices<T>& other) const {
+  const int n = getNumVertices();
   int result = 0;
   T best = T(0);
   for (int k = 0; k < n; ++k) {

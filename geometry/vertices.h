@@ -92,4 +92,7 @@ protected:
   int newSlot(const Vector<T>& v);
 
   std::vector<int> indices;
+
+private:
+  int findMatchSlowly(const Vertices<T>& other) const;
 };

@@ -81,6 +81,8 @@ public:
   Vertices<T>* toShape() const;
 
 private:
+  friend class ModelItemOwner;
+
   bool hasGeometry(int geometry) const;
   int margin() const;
   BoundingBox<int> localBox(int i) const;

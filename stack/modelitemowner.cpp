@@ -1,14 +1,41 @@
 #include "stack/modelitemowner.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "stack/modelitem.h"
 #include "stack/stackslice.h"
 
-ModelItemOwner::~ModelItemOwner() {
-  // From the back: each deletion takes the item out of this list (and its other owner's, where items of
-  // one owner usually also stand last), so the whole list goes in linear time.
-  while (!items.empty()) delete items.back();
+ModelItemOwner::~ModelItemOwner() { deleteItems({this}); }
+
+void ModelItemOwner::deleteItems(const std::vector<ModelItemOwner*>& owners) {
+  std::vector<ModelItem*> doomed;
+  std::unordered_set<const ModelItem*> seen;
+  for (ModelItemOwner* owner : owners) {
+    for (ModelItem* item : owner->items) {
+      if (seen.insert(item).second) doomed.push_back(item);
+    }
+  }
+  const std::unordered_set<const ModelItemOwner*> emptied(owners.begin(), owners.end());
+  for (ModelItemOwner* owner : owners) owner->removeAllItems();
+  std::unordered_map<ModelItemOwner*, std::unordered_set<const ModelItem*>> others;
+  for (ModelItem* item : doomed) {
+    for (ModelItemOwner* other : {item->modelList, item->sliceList}) {
+      if (other && !emptied.count(other)) others[other].insert(item);
+    }
+  }
+  for (auto& [other, gone] : others) other->removeItems(gone);
+  for (ModelItem* item : doomed) {
+    // Out of every list already: the item's own detaching has nothing left to do.
+    item->modelList = nullptr;
+    item->sliceList = nullptr;
+    delete item;
+  }
+}
+
+void ModelItemOwner::removeItems(const std::unordered_set<const ModelItem*>& gone) {
+  std::erase_if(items, [&](const ModelItem* item) { return gone.count(item) > 0; });
+  for (const ModelItem* item : gone) listed.erase(item);
 }
 
 void ModelItemOwner::addItem(ModelItem& item) {

@@ -28,7 +28,13 @@ public:
   void sort();
   std::vector<ModelItem*> intersection(const ModelItemOwner& other) const;
 
+  // Deletes every item that these owners list, taking each out of its other owner's list as well, in
+  // time linear in the items and lists concerned (one pass per list, not one search per item).
+  static void deleteItems(const std::vector<ModelItemOwner*>& owners);
+
 private:
+  void removeItems(const std::unordered_set<const ModelItem*>& gone);
+
   std::vector<ModelItem*> items;
   // Membership beside the ordered list, so that listing many items is not quadratic.
   std::unordered_set<const ModelItem*> listed;

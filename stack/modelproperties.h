@@ -3,7 +3,7 @@
 #include <string>
 
 // The geometry of a model. UnknownPrimitive is what a text that names no geometry converts to.
-enum QPrimitive { Polygon = 0, Polyline = 1, Polypoint = 2, UnknownPrimitive = 3 };
+enum QPrimitive : int { Polygon = 0, Polyline = 1, Polypoint = 2, UnknownPrimitive = 3 };
 
 // How a model is rendered. Scoped: its words ("Dot", "Curve") are also names of other things.
 enum class RenderingMode { Dot = 0, Curve, Wireframe, Surface, TriangularMesh, TriangularSurface, Unknown };

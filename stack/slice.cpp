@@ -41,26 +41,26 @@ const ImageSource& Slice::getImageSource() const {
 
 bool Slice::isEmpty() const { return !imageSource || !imageSource->isDefined(); }
 
-float Slice::checkedAspectRatio() const {
+float Slice::checkedAspectRatio(const char* where) const {
   // An aspect ratio from a description file may be anything; a size is only defined for a finite,
   // non-negative one.
   const float aspect = pixelCalibration.getAspectRatio();
   if (!std::isfinite(aspect) || aspect < 0.0f) {
-    raise<ValueError>("unsigned int Slice::width() const", "Invalid pixel aspect ratio");
+    raise<ValueError>(where, "Invalid pixel aspect ratio");
   }
   return aspect;
 }
 
 unsigned int Slice::width() const {
   const int columns = getImageSource().getSize2();
-  const float aspect = checkedAspectRatio();
+  const float aspect = checkedAspectRatio("unsigned int Slice::width() const");
   if (aspect > 1.0f) return static_cast<unsigned int>(Maths::fround<float>(static_cast<float>(columns) / aspect));
   return static_cast<unsigned int>(columns);
 }
 
 unsigned int Slice::height() const {
   const int rows = getImageSource().getSize1();
-  const float aspect = checkedAspectRatio();
+  const float aspect = checkedAspectRatio("unsigned int Slice::height() const");
   if (aspect > 1.0f) return static_cast<unsigned int>(rows);
   return static_cast<unsigned int>(Maths::fround<float>(static_cast<float>(rows) * aspect));
 }

@@ -38,7 +38,7 @@ public:
   void load(Image& image) const;
 
 private:
-  float checkedAspectRatio() const;
+  float checkedAspectRatio(const char* where) const;
 
   std::string name;
   std::string annotation;

@@ -45,7 +45,10 @@ Stack::Stack() : defaultPixelCalibration(micrometreCalibration()) {}
 Stack::~Stack() { clear(); }
 
 void Stack::clear() {
-  // Slices first: a model then finds its items on them already gone.
+  // The items of all slices and models go first, in one linear pass; then the emptied owners.
+  std::vector<ModelItemOwner*> owners(slices.begin(), slices.end());
+  owners.insert(owners.end(), models.begin(), models.end());
+  ModelItemOwner::deleteItems(owners);
   for (StackSlice* slice : slices) delete slice;
   slices.clear();
   for (Model* model : models) delete model;

@@ -121,8 +121,19 @@ void StackWriter::checkWritable(const Stack& stack) {
   checkName(stack.getLastSegmentedSlice());
   checkName(stack.getLastRegisteredSlice());
   for (int i = 0; i < stack.getNumSlices(); ++i) {
-    checkName(stack.getSlice(i).getName());
-    checkAnnotation(stack.getSlice(i).getAnnotation());
+    const StackSlice& slice = stack.getSlice(i);
+    checkName(slice.getName());
+    checkAnnotation(slice.getAnnotation());
+    if (!slice.hasImageSource()) continue;
+    const ImageSource& source = slice.getImageSource();
+    if (source.getType() != FileMosaicSource) {
+      checkName(fileOf(source));
+      continue;
+    }
+    const auto& mosaic = static_cast<const ImageSourceFileMosaic&>(source);
+    for (int r = 0; r < mosaic.getRows(); ++r) {
+      for (int c = 0; c < mosaic.getCols(); ++c) checkName(mosaic.getFilename(r, c));
+    }
   }
   for (int i = 0; i < stack.getNumModels(); ++i) checkName(stack.getModel(i).getName());
   for (int i = 0; i < stack.getNumPoses(); ++i) checkName(stack.getPose(i).getName());

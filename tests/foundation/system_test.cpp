@@ -4,16 +4,32 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <regex>
 
 namespace {
 
+// Whether text has the form of pattern, character by character: '9' a digit, 'A' an upper-case letter,
+// 'a' a lower-case letter, '_' a blank or a digit; anything else stands for itself.
+bool hasForm(const std::string& text, const std::string& pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const bool ok = pattern[i] == '9'   ? std::isdigit(c) != 0
+                    : pattern[i] == 'A' ? std::isupper(c) != 0
+                    : pattern[i] == 'a' ? std::islower(c) != 0
+                    : pattern[i] == '_' ? (c == ' ' || std::isdigit(c) != 0)
+                                        : c == static_cast<unsigned char>(pattern[i]);
+    if (!ok) return false;
+  }
+  return true;
+}
+
 TEST(SystemQueries, DatesHaveTheirForms) {
-  EXPECT_TRUE(std::regex_match(System::today(), std::regex("[0-9]{4}\\.[0-9]{2}\\.[0-9]{2}")));
-  EXPECT_TRUE(std::regex_match(System::compilationDate(), std::regex("[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}")));
+  EXPECT_TRUE(hasForm(System::today(), "9999.99.99")) << System::today();
+  EXPECT_TRUE(hasForm(System::compilationDate(), "Aaa _9 9999")) << System::compilationDate();
 }
 
 TEST(SystemQueries, ProcessAndMachine) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <sstream>
 #include <typeinfo>
 
@@ -114,6 +115,41 @@ TEST(Vertices, FindMatchPrefersTheSmallestShift) {
   EXPECT_EQ(c[0][0], 1);
   expectError<SizeError>([&] { a.findMatch(withPoints<Vertices<int>, int>(1, {{1}})); },
                          "int Vertices<T>::findMatch(const Vertices&) const", "Size mismatch");
+}
+
+// The shift is chosen on float sums whose rounding depends on the order of the additions: the other's vertices
+// repeat with a period, so shifts a period apart add the same terms, only rotated, and only the rounding of the
+// specified order (vertex j+k against vertex j, j ascending, coordinates ascending) tells them apart.
+TEST(Vertices, FindMatchFollowsTheSummationOrder) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  for (int trial = 0; trial < 200; ++trial) {
+    const int period = 2 + trial % 5, n = period * (2 + trial % 4), d = 1 + trial % 3;
+    Vertices<float> a(d, n, 0, 0), b(d, n, 0, 0);
+    for (int p = 0; p < n; ++p)
+      for (int c = 0; c < d; ++c) {
+        const float scale = (p + c) % 3 == 0 ? 1e7f : 1.0f;
+        a[p][c] = unit(random) * scale;
+        b[p][c] = p < period ? unit(random) * scale : b[p - period][c];
+      }
+    int expected = 0;
+    float best = 0;
+    for (int k = 0; k < n; ++k) {
+      float sum = 0;
+      for (int j = 0; j < n; ++j) sum += a[(j + k) % n].scalarProduct(b[j]);
+      if (k == 0 || sum > best) best = sum, expected = k;
+    }
+    EXPECT_EQ(a.findMatch(b), expected) << "trial " << trial;
+  }
+}
+
+TEST(Vertices, FindMatchOfVerticesOfUnequalLengths) {
+  Vertices<double> a = withPoints<Vertices<double>, double>(2, {{1, 0}, {0, 1}, {1, 1}});
+  Vertices<double> b = withPoints<Vertices<double>, double>(2, {{1, 0}, {0, 1}, {1, 1}});
+  b[2] = vec<double>({1, 1, 1});
+  expectError<SizeError>([&] { a.findMatch(b); }, "T Vector<T>::scalarProduct(const Vector&) const",
+                         "The two vectors have different sizes");
+  EXPECT_EQ(Vertices<double>().findMatch(Vertices<double>()), 0);
 }
 
 TEST(Vertices, ClosestPointsTieBreaksAndEmptySides) {
