@@ -296,8 +296,8 @@ bool flatCoordinates(const Vertices<T>& v, int d, bool shifted, std::vector<T>& 
         out[static_cast<size_t>(p) * d + c] = x[c];
         continue;
       }
-      T* row = out.data() + static_cast<size_t>(c) * 2 * n;
-      row[p] = row[p + n] = x[c];
+      T* coordinates = out.data() + static_cast<size_t>(c) * 2 * n;
+      coordinates[p] = coordinates[p + n] = x[c];
     }
   }
   return true;
@@ -312,21 +312,23 @@ int Vertices<T>::findMatch(const Vertices<T>& other) const {
   if (other.getNumVertices() != n) raise<SizeError>("int Vertices<T>::findMatch(const Vertices&) const", "Size mismatch");
   if (n == 0) return 0;
   // sums[k] gathers, for j in order, the scalar product of vertex j+k with the other's vertex j, each product
-  // summed over the coordinates in order: the very additions of Vector::scalarProduct, so the sums are exact
-  // copies, but all shifts advance together over flat arrays.
+  // summed over the coordinates in order from zero: the very additions of Vector::scalarProduct, so the sums are
+  // exact to the bit, but all shifts advance together over flat arrays (the last coordinate straight into sums).
   const int d = vertex(0).getSize();
   std::vector<T> a, b;
   if (!flatCoordinates(*this, d, true, a) || !flatCoordinates(other, d, false, b)) return findMatchSlowly(other);
+  const std::vector<T> zeros(n, T(0));
   std::vector<T> sums(n, T(0)), products(n);
-  for (int j = 0; j < n; ++j) {
-    std::fill(products.begin(), products.end(), T(0));
+  for (int j = 0; j < n; ++j)
     for (int c = 0; c < d; ++c) {
-      const T* shiftedRow = a.data() + static_cast<size_t>(c) * 2 * n + j;
+      const T* x = a.data() + static_cast<size_t>(c) * 2 * n + j;
       const T y = b[static_cast<size_t>(j) * d + c];
-      for (int k = 0; k < n; ++k) products[k] = add(products[k], mul(shiftedRow[k], y));
+      const T* partial = c == 0 ? zeros.data() : products.data();
+      if (c < d - 1)
+        for (int k = 0; k < n; ++k) products[k] = add(partial[k], mul(x[k], y));
+      else
+        for (int k = 0; k < n; ++k) sums[k] += add(partial[k], mul(x[k], y));
     }
-    for (int k = 0; k < n; ++k) sums[k] += products[k];
-  }
   int result = 0;
   for (int k = 1; k < n; ++k)
     if (sums[k] > sums[result]) result = k;
