@@ -6,8 +6,14 @@ Exception::Exception() : where("<unknown>"), what("Undocumented error"), calls("
 
 void Exception::addWhere(const std::string& text) {
   ++numCalls;
-  const std::string entry = "[" + std::to_string(numCalls) + "] " + text;
-  calls = numCalls == 1 ? entry : calls + "\n" + entry;
+  if (numCalls == 1)
+    calls.clear();
+  else
+    calls += '\n';
+  calls += '[';
+  calls += std::to_string(numCalls);
+  calls += "] ";
+  calls += text;
 }
 
 std::string Exception::callStack() const {

@@ -68,7 +68,10 @@ void FileInfo::simplifyPath(std::vector<std::string>& list) {
 std::string FileInfo::detokenize(const std::vector<std::string>& list) {
   std::string text;
   if (!list.empty() && list[0] != ".." && list[0] != ".") text = "/";
-  for (const std::string& element : list) text += element + "/";
+  for (const std::string& element : list) {
+    text += element;
+    text += '/';
+  }
   return text;
 }
 

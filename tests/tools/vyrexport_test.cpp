@@ -33,7 +33,11 @@ void writeFile(const fs::path& path, const std::string& text) {
 }
 
 // A raw IMG slice: "0000" leads its 12-byte header, then 512 x 512 bytes.
-void writeBlankImg(const fs::path& path) { writeFile(path, "0000" + std::string(8 + 512 * 512, '\0')); }
+void writeBlankImg(const fs::path& path) {
+  std::string image = "0000";
+  image.append(8 + 512 * 512, '\0');
+  writeFile(path, image);
+}
 
 class VyrExport : public ::testing::Test {
 protected:
