@@ -62,7 +62,7 @@ Vertices<int> verticesOf(std::initializer_list<std::pair<int, int>> points) {
 }  // namespace
 
 TEST_F(StackOfSlices, DepthsAccumulateFromTheNearestAbsoluteSlice) {
-  for (int i = 0; i < 4; ++i) add("s" + std::to_string(i), 10.0f);
+  for (const char* name : {"s0", "s1", "s2", "s3"}) add(name, 10.0f);
   EXPECT_EQ(depths(), (std::vector<float>{0, 10, 20, 30}));
   stack.getSlice(2).setAbsolutePosition(100.0f);
   EXPECT_EQ(depths(), (std::vector<float>{0, 10, 100, 110}));

@@ -314,7 +314,9 @@ TEST_F(DescriptionFiles, LocaleIsRestored) {
 TEST_F(DescriptionFiles, OverlongRecordStopsTheReading) {
   reader.setMaxRecordLength(100000);
   // One endless line, and a record of many short lines without a ";".
-  const std::string longLine = "Annotation \"" + std::string(100010, 'x') + "\";\n";
+  std::string longLine = "Annotation \"";
+  longLine.append(100010, 'x');
+  longLine += "\";\n";
   std::string manyLines = "Annotation\n";
   for (int i = 0; i < 30000; ++i) manyLines += " word\n";
   manyLines += ";\n";
