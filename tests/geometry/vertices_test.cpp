@@ -119,7 +119,7 @@ TEST(Vertices, FindMatchPrefersTheSmallestShift) {
 
 // The shift is chosen on float sums whose rounding depends on the order of the additions: the other's vertices
 // repeat with a period, so shifts a period apart add the same terms, only rotated, and only the rounding of the
-// specified order (vertex j+k against vertex j, j ascending, coordinates ascending) tells them apart.
+// summation order (vertex j+k against vertex j, j ascending, coordinates ascending) tells them apart.
 TEST(Vertices, FindMatchFollowsTheSummationOrder) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
