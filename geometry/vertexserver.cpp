@@ -1,5 +1,7 @@
 #include "geometry/vertexserver.h"
 
+#include <algorithm>
+#include <climits>
 #include <new>
 #include <ostream>
 
@@ -25,9 +27,10 @@ VertexServer<T>& VertexServer<T>::operator=(const VertexServer<T>& other) {
   clear();
   refs = 0;
   space = other.space;
-  size = other.size;
   growth = other.growth;
-  for (const Vector<T>& slot : other.slots) slots.emplace_back(slot);
+  setCapacity(other.getCapacity());
+  for (int i = 0; i < getCapacity(); ++i) slots[i] = other.slots[i];
+  size = other.size;
   return *this;
 }
 
@@ -39,17 +42,20 @@ VertexServer<T>::~VertexServer() {
 template <class T>
 void VertexServer<T>::clear() {
   slots.clear();
+  blocks.clear();
   size = 0;
 }
 
 template <class T>
 void VertexServer<T>::setSize(int n) {
   if (n < 0) raise<ValueError>("void VertexServer<T>::setSize(int)", "Negative server size");
-  int c = getCapacity();
+  const int c = getCapacity();
   if (n > c) {
-    const int step = growth > 0 ? growth : 1;
-    while (c < n) c += step;
-    setCapacity(c);
+    // The capacity grows by whole steps until it holds n slots.
+    const long long step = growth > 0 ? growth : 1;
+    const long long grown = c + (n - c + step - 1) / step * step;
+    if (grown > INT_MAX) throw std::bad_alloc();
+    setCapacity(static_cast<int>(grown));
   }
   size = n;
 }
@@ -61,10 +67,45 @@ void VertexServer<T>::setCapacity(int n) {
   if (n < 0) throw std::bad_alloc();
   if (n < c) {
     slots.resize(n);
+    releaseRuns(n);
     if (size > n) size = n;
     return;
   }
-  for (int i = c; i < n; ++i) slots.emplace_back(static_cast<unsigned int>(space > 0 ? space : 0));
+  reserveRuns(n);
+  size_t k = blocks.size();
+  while (k > 0 && blocks[k - 1].firstSlot > c) --k;
+  for (int i = c; i < n; ++i) {
+    slots.emplace_back();
+    if (space <= 0) continue;
+    if (blocks[k - 1].firstSlot + blocks[k - 1].runs <= i) ++k;
+    const Block& block = blocks[k - 1];
+    slots.back().borrow(block.coordinates.get() + static_cast<size_t>(i - block.firstSlot) * space, space);
+  }
+}
+
+// Adds blocks until every slot below last has a run. The blocks cover the slots from 0 without a gap.
+template <class T>
+void VertexServer<T>::reserveRuns(int last) {
+  if (space <= 0) return;
+  // A block holds at least as many runs as there are slots before it, so a store that grows a few slots
+  // at a time allocates few blocks; but it stays small, since large arrays that come and go make the
+  // allocator hand memory back to the system and fault it in again, which costs more than the allocations.
+  const size_t runBytes = static_cast<size_t>(space) * sizeof(T);
+  const int largest = static_cast<int>(std::max<size_t>(1, std::min<size_t>(maxBlockBytes / runBytes, INT_MAX)));
+  int covered = blocks.empty() ? 0 : blocks.back().firstSlot + blocks.back().runs;
+  std::vector<Block> added;
+  while (covered < last) {
+    const int runs = std::min({std::max(last - covered, covered), largest, INT_MAX - covered});
+    added.push_back(Block{std::unique_ptr<T[]>(new T[static_cast<size_t>(runs) * space]), covered, runs});
+    covered += runs;
+  }
+  for (Block& block : added) blocks.push_back(std::move(block));
+}
+
+// Frees the blocks that lent runs only to slots first and above, which no longer exist.
+template <class T>
+void VertexServer<T>::releaseRuns(int first) {
+  while (!blocks.empty() && blocks.back().firstSlot >= first) blocks.pop_back();
 }
 
 template <class T>

@@ -1,13 +1,18 @@
 #pragma once
+#include <cstddef>
 #include <deque>
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "linalg/tovelvector.h"
 
 // A reference-counted store of vertex coordinate vectors, shared by every shape that holds slot numbers into it.
 // Slot vectors live in a deque and are only ever added or removed at its end, so growing the store never moves
-// a vertex that an iterator or a caller's reference points at.
+// a vertex that an iterator or a caller's reference points at. The slots' coordinates are lent to them out of
+// a few large blocks rather than allocated one vertex at a time; a slot given another length takes an array of
+// its own, as any vector does.
 template <class T>
 class VertexServer {
 public:
@@ -45,4 +50,16 @@ private:
   int growth;
   int refs;
   std::deque<Vector<T>> slots;
+
+  // Runs of `space` coordinates, lent in slot order: slot firstSlot + k uses run k.
+  struct Block {
+    std::unique_ptr<T[]> coordinates;
+    int firstSlot;
+    int runs;
+  };
+  std::vector<Block> blocks;
+
+  static constexpr size_t maxBlockBytes = 1 << 10;
+  void reserveRuns(int last);
+  void releaseRuns(int first);
 };

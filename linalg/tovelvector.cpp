@@ -102,15 +102,22 @@ void Vector<T>::apply(T (*f)(T)) {
 
 template <class T>
 void Vector<T>::swap(Vector& v) {
-  if (!shallow && !v.shallow) {
+  if (ownsElements() && v.ownsElements()) {
     std::swap(size, v.size);
     std::swap(elements, v.elements);
     return;
   }
-  // A shallow vector keeps its array, so only equal sizes can exchange their contents.
-  if (size != v.size)
+  // Shallow and borrowing vectors keep their arrays: equal sizes exchange the elements, a borrowing
+  // vector of another size takes a copy, and a shallow one cannot change its size.
+  if (size == v.size) {
+    for (int i = 0; i < size; ++i) std::swap(elements[i], v.elements[i]);
+    return;
+  }
+  if (shallow || v.shallow)
     raise<UsageError>("void Vector<T>::swap(Vector&)", "Vector size differ and at least one of them is shallow");
-  for (int i = 0; i < size; ++i) std::swap(elements[i], v.elements[i]);
+  Vector held(*this);
+  *this = v;
+  v = held;
 }
 
 template <class T>
@@ -148,8 +155,9 @@ void Vector<T>::append(const Vector& v) {
   if (shallow) raise<UsageError>("void Vector<T>::append(const Vector&)", shallowMessage);
   T* fresh = joined(elements, size, v.elements, v.size);
   const int n = size + v.size;
-  delete[] elements;
+  if (ownsElements()) delete[] elements;
   elements = fresh;
+  borrowed = false;
   size = n;
 }
 
@@ -158,8 +166,9 @@ void Vector<T>::prepend(const Vector& v) {
   if (shallow) raise<UsageError>("void Vector<T>::prepend(const Vector&)", shallowMessage);
   T* fresh = joined(v.elements, v.size, elements, size);
   const int n = size + v.size;
-  delete[] elements;
+  if (ownsElements()) delete[] elements;
   elements = fresh;
+  borrowed = false;
   size = n;
 }
 

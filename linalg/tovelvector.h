@@ -18,7 +18,9 @@ namespace VectorStorage {
 
 // The system's dense one-dimensional array: a size and one heap array of exactly that many elements
 // (no spare capacity, no array at all when empty). A shallow vector views an array it does not own
-// and refuses everything that would replace that array.
+// and refuses everything that would replace that array. A borrowing vector also uses an array that
+// its lender keeps alive (a vertex store hands out its slots' coordinates in blocks), but behaves as
+// an ordinary vector: given another size it takes an array of its own.
 //
 // All members exist for bool, char, unsigned char, short, unsigned short, int, unsigned int, float,
 // double and long double. Other element types (contour tags, std::vector rows) get only the storage
@@ -27,11 +29,13 @@ template <class T>
 class Vector {
 public:
   // ---- Construction, sizing and access ----
-  Vector() : size(0), elements(nullptr), shallow(false) {}
-  explicit Vector(unsigned int n) : size(0), elements(nullptr), shallow(false) { setSize(checkedSize(n)); }
-  Vector(const Vector& v) : size(0), elements(nullptr), shallow(false) { copyElements(v); }
-  Vector(Vector&& v) noexcept : size(0), elements(nullptr), shallow(false) {
-    if (v.shallow) {
+  Vector() : size(0), elements(nullptr), shallow(false), borrowed(false) {}
+  explicit Vector(unsigned int n) : size(0), elements(nullptr), shallow(false), borrowed(false) {
+    setSize(checkedSize(n));
+  }
+  Vector(const Vector& v) : size(0), elements(nullptr), shallow(false), borrowed(false) { copyElements(v); }
+  Vector(Vector&& v) noexcept : size(0), elements(nullptr), shallow(false), borrowed(false) {
+    if (!v.ownsElements()) {
       copyElements(v);
     } else {
       size = v.size;
@@ -40,16 +44,25 @@ public:
       v.elements = nullptr;
     }
   }
-  Vector(const ::std::vector<T>& v) : size(0), elements(nullptr), shallow(false) {
+  Vector(const ::std::vector<T>& v) : size(0), elements(nullptr), shallow(false), borrowed(false) {
     setSize(checkedSize(v.size()));
     for (int i = 0; i < size; ++i) elements[i] = v[i];
   }
   virtual ~Vector() {
-    if (!shallow) delete[] elements;
+    if (ownsElements()) delete[] elements;
   }
 
   // A vector over storage it does not own; it never frees it and never resizes.
   static Vector view(T* array, int n) { return Vector(array, n, true); }
+  // Makes this vector use n elements of array, which the caller keeps alive for as long as this
+  // vector may use it; the former elements are released. A shallow vector refuses, as for setSize.
+  void borrow(T* array, int n) {
+    if (shallow) VectorStorage::raiseShallowResize("void Vector<T>::setSize(const int)");
+    if (ownsElements()) delete[] elements;
+    elements = n > 0 ? array : nullptr;
+    size = elements ? n : 0;
+    borrowed = elements != nullptr;
+  }
 
   int getSize() const { return size; }
   // A new size loses the old elements; the current size keeps them and allocates nothing.
@@ -58,8 +71,9 @@ public:
     if (shallow) VectorStorage::raiseShallowResize("void Vector<T>::setSize(const int)");
     if (n < 0) VectorStorage::raiseNegativeSize();
     T* fresh = n > 0 ? new T[n] : nullptr;
-    delete[] elements;
+    if (ownsElements()) delete[] elements;
     elements = fresh;
+    borrowed = false;
     size = n;
   }
   T& operator[](int i) { return elements[i]; }
@@ -187,9 +201,13 @@ protected:
   int size;
   T* elements;
   bool shallow;
+  bool borrowed;
 
 private:
-  Vector(T* array, int n, bool) : size(n < 0 ? 0 : n), elements(n > 0 ? array : nullptr), shallow(true) {}
+  Vector(T* array, int n, bool)
+      : size(n < 0 ? 0 : n), elements(n > 0 ? array : nullptr), shallow(true), borrowed(false) {}
+
+  bool ownsElements() const { return !shallow && !borrowed; }
 
   // Sizes above the largest int are refused rather than stored as negative sizes.
   template <class N>

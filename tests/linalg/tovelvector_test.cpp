@@ -429,3 +429,34 @@ TEST(VectorPredicates, AntiSymmetryNegatesAsEachTypeDoes) {
   EXPECT_FALSE(vec({true, true}).isAntiSymmetrical());
   EXPECT_TRUE(vec({-0.f, 0.f}).isAntiSymmetrical());
 }
+
+// A borrowing vector lives on an array its lender keeps; a new size, a longer assignment, a swap or a move
+// must give it an array of its own and never write to or free the lender's.
+TEST(VectorStorage, BorrowingVectorLeavesTheLendersArrayAlone) {
+  float block[6] = {1, 2, 3, 4, 5, 6};
+  Vector<float> slot;
+  slot.borrow(block + 3, 3);
+  EXPECT_FALSE(slot.isShallow());
+  EXPECT_EQ(slot[1], 5);
+  slot[1] = 50;
+  EXPECT_EQ(block[4], 50);
+
+  Vector<float> other(2);
+  other[0] = 7;
+  other[1] = 8;
+  slot.swap(other);  // sizes differ: contents are copied, the block stays with nobody but the lender
+  EXPECT_EQ(slot.getSize(), 2);
+  EXPECT_EQ(other.getSize(), 3);
+  EXPECT_EQ(other[1], 50);
+  slot[0] = -1;
+  EXPECT_EQ(block[3], 4);
+
+  Vector<float> again;
+  again.borrow(block, 3);
+  Vector<float> moved(std::move(again));
+  moved[0] = -2;
+  EXPECT_EQ(block[0], 1);
+  again.setSize(5);
+  again[0] = -3;
+  EXPECT_EQ(block[0], 1);
+}
