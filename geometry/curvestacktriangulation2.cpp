@@ -356,44 +356,45 @@ T CurveStackTriangulation2<T>::meshCost2(const Curve<T>& lower, const Curve<T>& 
 }
 
 template <class T>
-T CurveStackTriangulation2<T>::meshCost3(const Curve<T>& lower, const Curve<T>& upper) const {
+template <class Step>
+std::size_t CurveStackTriangulation2<T>::walkBand(const Curve<T>& lower, const Curve<T>& upper, Step step) const {
   TriangulationCode code;
   unsigned int i = 0;
   unsigned int j = 0;
   computeTriangulationCode(code, i, j, lower, upper);
   const int nL = lower.getNumVertices();
   const int nU = upper.getNumVertices();
-  T sum = 0;
   for (bool upperStep : code) {
-    if (upperStep)
-      j = (j + 1) % nU;
-    else
-      i = (i + 1) % nL;
-    sum += lower[i].distance(upper[j]);
+    if (upperStep) {
+      const unsigned int j1 = wrapNext<T>(j, nU);
+      step(true, i, i, j, j1);
+      j = j1;
+    } else {
+      const unsigned int i1 = wrapNext<T>(i, nL);
+      step(false, i, i1, j, j);
+      i = i1;
+    }
   }
-  return sum / static_cast<T>(code.size());
+  return code.size();
+}
+
+template <class T>
+T CurveStackTriangulation2<T>::meshCost3(const Curve<T>& lower, const Curve<T>& upper) const {
+  T sum = 0;
+  const std::size_t steps = walkBand(lower, upper, [&](bool, unsigned int, unsigned int i1, unsigned int,
+                                                       unsigned int j1) { sum += lower[i1].distance(upper[j1]); });
+  return sum / static_cast<T>(steps);
 }
 
 template <class T>
 T CurveStackTriangulation2<T>::meshCost4(const Curve<T>& lower, const Curve<T>& upper) const {
-  TriangulationCode code;
-  unsigned int i = 0;
-  unsigned int j = 0;
-  computeTriangulationCode(code, i, j, lower, upper);
-  const int nL = lower.getNumVertices();
-  const int nU = upper.getNumVertices();
   T sum = 0;
-  for (bool upperStep : code) {
-    if (upperStep) {
-      const unsigned int j1 = (j + 1) % nU;
+  walkBand(lower, upper, [&](bool upperStep, unsigned int i, unsigned int i1, unsigned int j, unsigned int j1) {
+    if (upperStep)
       sum += (upper[j1] - upper[j]).vectorProduct(lower[i] - upper[j]).norm();
-      j = j1;
-    } else {
-      const unsigned int i1 = (i + 1) % nL;
+    else
       sum += (lower[i1] - lower[i]).vectorProduct(upper[j] - lower[i]).norm();
-      i = i1;
-    }
-  }
+  });
   return sum;
 }
 
@@ -417,23 +418,12 @@ T CurveStackTriangulation2<T>::meshCost5(const Curve<T>& lower, const Curve<T>& 
 template <class T>
 void CurveStackTriangulation2<T>::computeMeshBetweenTwoCurves(const Curve<T>& lower, unsigned int lowerOffset,
                                                               const Curve<T>& upper, unsigned int upperOffset) {
-  TriangulationCode code;
-  unsigned int i = 0;
-  unsigned int j = 0;
-  computeTriangulationCode(code, i, j, lower, upper);
-  const int nL = lower.getNumVertices();
-  const int nU = upper.getNumVertices();
-  for (bool upperStep : code) {
-    if (upperStep) {
-      const unsigned int j1 = wrapNext<T>(j, nU);
+  walkBand(lower, upper, [&](bool upperStep, unsigned int i, unsigned int i1, unsigned int j, unsigned int j1) {
+    if (upperStep)
       mesh->addTriangle(lowerOffset + i, upperOffset + j1, upperOffset + j);
-      j = j1;
-    } else {
-      const unsigned int i1 = wrapNext<T>(i, nL);
+    else
       mesh->addTriangle(lowerOffset + i, lowerOffset + i1, upperOffset + j);
-      i = i1;
-    }
-  }
+  });
 }
 
 template <class T>

@@ -1,5 +1,6 @@
 // curvestacktriangulation2.h
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -69,6 +70,10 @@ public:
   T meshCost(const Curve<T>& lower, const Curve<T>& upper) const;
   T meshCost1(const Curve<T>& lower, const Curve<T>& upper) const;
   T meshCost2(const Curve<T>& lower, const Curve<T>& upper) const;
+  // Walks the band code between two contours: step(upperStep, i, i1, j, j1) once per triangle, which moves
+  // the lower index from i to i1 or the upper one from j to j1. Returns the number of triangles.
+  template <class Step>
+  std::size_t walkBand(const Curve<T>& lower, const Curve<T>& upper, Step step) const;
   T meshCost3(const Curve<T>& lower, const Curve<T>& upper) const;
   T meshCost4(const Curve<T>& lower, const Curve<T>& upper) const;
   T meshCost5(const Curve<T>& lower, const Curve<T>& upper) const;

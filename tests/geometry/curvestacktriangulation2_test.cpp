@@ -1,5 +1,6 @@
 // curvestacktriangulation2_test.cpp: the layer sweep, tags, caps, correspondence and bands.
 #include "geometry/curvestacktriangulation2.h"
+#include "tests/geometry/triangulationtesting.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,11 @@
 namespace {
 
 typedef CurveStackTriangulationContourTag Tag;
-typedef std::array<unsigned int, 3> Tri;
+using triangulationtesting::Tri;
+using triangulationtesting::triangles;
 
 Curve<float> contour(std::initializer_list<std::array<float, 2>> xy, float z) {
-  Curve<float> c(3, static_cast<int>(xy.size()), 0, 0, false);
-  int i = 0;
-  for (const auto& p : xy) {
-    c[i][0] = p[0];
-    c[i][1] = p[1];
-    c[i][2] = z;
-    ++i;
-  }
-  return c;
+  return triangulationtesting::polygon<float>(xy, z);
 }
 
 // Clockwise in x-y, as contours reach the triangulation on the export road.
@@ -51,14 +45,6 @@ Vector<Tag> tagsOf(std::initializer_list<Tag> list) {
   return v;
 }
 
-std::vector<Tri> triangles(const TriMesh<float>& mesh) {
-  std::vector<Tri> out;
-  for (unsigned int t = 0; t < mesh.getNumTriangles(); ++t) {
-    const auto& v = mesh.getTriangleIndexes(t);
-    out.push_back({v[0], v[1], v[2]});
-  }
-  return out;
-}
 
 // A closed, consistently wound surface uses every directed edge once and its reverse once.
 void expectClosedAndConsistent(const TriMesh<float>& mesh) {
