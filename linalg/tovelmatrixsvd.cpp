@@ -6,6 +6,7 @@
 #include "linalg/tovelmatrixsupport.h"
 #include "linalg/tovelsquarematrix.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace MatrixSupport;
@@ -20,6 +21,23 @@ void requireFinite(const Matrix<T>& a) {
   for (int i = 0; i < a.getSize1(); ++i)
     for (int j = 0; j < a.getSize2(); ++j)
       if (!std::isfinite(a(i, j))) raise<MathError>(svdWhere, "Cannot perform svd of a matrix with non-finite elements");
+}
+
+// Divides the matrix by the power of two 2^e nearest above its largest magnitude and returns e (0 for a
+// zero matrix). Squares of the scaled entries can neither overflow nor vanish, so every finite matrix whose
+// singular values are representable is decomposed; a power of two scales exactly, so for an ordinary
+// matrix every rotation and singular value is the one of the unscaled iteration, times 2^-e.
+template <class T>
+int scaleToUnit(Matrix<T>& a) {
+  T largest = T(0);
+  for (int i = 0; i < a.getSize1(); ++i)
+    for (int j = 0; j < a.getSize2(); ++j) largest = std::max(largest, std::fabs(a(i, j)));
+  if (largest == T(0)) return 0;
+  int exponent = 0;
+  std::frexp(largest, &exponent);
+  for (int i = 0; i < a.getSize1(); ++i)
+    for (int j = 0; j < a.getSize2(); ++j) a(i, j) = std::ldexp(a(i, j), -exponent);
+  return exponent;
 }
 
 // The product 2·d·f; float forms it in double and rounds once.
@@ -171,6 +189,7 @@ Vector<T> Matrix<T>::svd(SquareMatrix<T>* U, SquareMatrix<T>* V) const {
     if (n < p) raise<SizeError>(svdWhere, "Cannot perform svd of (n,p) matrix with p > n");
     requireFinite(*this);
     Matrix<T> W(*this);
+    const int exponent = scaleToUnit(W);
     W.householderBidiag(U, V);
     if (p <= 0) return Vector<T>();
     SquareMatrix<T> B(W.copy(0, p - 1, 0, p - 1));
@@ -182,6 +201,7 @@ Vector<T> Matrix<T>::svd(SquareMatrix<T>* U, SquareMatrix<T>* V) const {
     if (p > 1) state.iterate();
     Vector<T> sigma = B.diagonal();
     for (int i = 0; i < p; ++i) {
+      sigma[i] = std::ldexp(sigma[i], exponent);
       if (!(sigma[i] < T(0))) continue;
       sigma[i] = -sigma[i];
       if (U) (*U)[i] = -(*U)[i];

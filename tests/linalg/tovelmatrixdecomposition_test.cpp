@@ -186,8 +186,89 @@ TEST(MatrixSVD, ShapesAndSigns) {
   Matrix<double> zero;
   zero.setZeros(3, 2);
   EXPECT_EQ(zero.svd(nullptr, nullptr), vec<double>({0, 0}));
-  const Vector<double> rankTwo = mat<double>({{1, 1, 2}, {2, 2, 1}, {3, 3, 5}}).svd(nullptr, nullptr);
-  EXPECT_NEAR(rankTwo.min(), 0, 1e-14);
+}
+
+// Each case is checked as a whole: every singular value against the known ones (in any order), and the
+// factors against the matrix.
+TEST(MatrixSVD, RankDeficientAndZeroDiagonalCases) {
+  const double r723 = std::sqrt(723.0);
+  const struct {
+    const char* label;
+    Matrix<double> a;
+    Vector<double> sigma;
+  } cases[] = {
+      // A^T A has the eigenvalues 0 and 29 -+ sqrt(723).
+      {"two equal columns", mat<double>({{1, 1, 2}, {2, 2, 1}, {3, 3, 5}}),
+       vec<double>({0, std::sqrt(29 - r723), std::sqrt(29 + r723)})},
+      // Already bidiagonal, so the zero stays on the diagonal until the chases remove it.
+      {"zero inside the diagonal", mat<double>({{1, 1, 0}, {0, 0, 1}, {0, 0, 2}}),
+       vec<double>({0, std::sqrt(2.0), std::sqrt(5.0)})},
+      {"zero first on the diagonal", mat<double>({{0, 1, 0}, {0, 1, 1}, {0, 0, 1}}),
+       vec<double>({0, 1, std::sqrt(3.0)})},
+      {"zero last on the diagonal", mat<double>({{1, 1, 0}, {0, 1, 1}, {0, 0, 0}}),
+       vec<double>({0, 1, std::sqrt(3.0)})},
+      {"zeros inside and last", mat<double>({{2, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 3, 1}, {0, 0, 0, 0}}),
+       vec<double>({0, std::sqrt((11 - std::sqrt(117.0)) / 2), std::sqrt(5.0), std::sqrt((11 + std::sqrt(117.0)) / 2)})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    SquareMatrix<double> U, V;
+    Vector<double> sigma = c.a.svd(&U, &V);
+    expectNear(U * c.a * V, diagonalBlock(sigma, c.a.getSize1()), 1e-14);
+    expectNear(U * U.transpose(), identity<double>(c.a.getSize1()), 1e-14);
+    expectNear(V * V.transpose(), identity<double>(c.a.getSize2()), 1e-14);
+    sigma.sort();
+    expectNear(sigma, c.sigma, 1e-14);
+  }
+}
+
+namespace {
+
+// A 4 x 3 matrix of full rank, times a scale that squares out of range (or into the subnormals).
+template <class T>
+Matrix<T> scaledExample(long double scale) {
+  const long double m[4][3] = {{10, -3, 2}, {2, 9, -4}, {-3, 3, 11}, {4, -2, 1}};
+  Matrix<T> a(4, 3);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 3; ++j) a(i, j) = static_cast<T>(m[i][j] * scale);
+  return a;
+}
+
+// The decomposition at the scale gives the singular values of the unscaled matrix times the scale, and
+// factors that diagonalise it; both are compared after dividing the scale out again.
+template <class T>
+void expectScaledDecomposition(long double scale, double tolerance) {
+  SCOPED_TRACE(static_cast<double>(scale));
+  Vector<double> expected = scaledExample<double>(1).svd(nullptr, nullptr);
+  expected.sort();
+  const Matrix<T> a = scaledExample<T>(scale);
+  SquareMatrix<T> U, V;
+  Vector<T> sigma;
+  try {
+    sigma = a.svd(&U, &V);
+  } catch (const Exception& error) {
+    ADD_FAILURE() << error.getWhat();
+    return;
+  }
+  const Matrix<T> product = U * a * V;
+  Vector<double> unscaled(3u);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const double x = static_cast<double>(product(i, j) / scale);
+      if (i == j) unscaled[i] = static_cast<double>(sigma[i] / scale);
+      EXPECT_NEAR(x, i == j ? unscaled[i] : 0.0, tolerance) << "at " << i << "," << j;
+    }
+  unscaled.sort();
+  expectNear(unscaled, expected, tolerance);
+}
+
+}  // namespace
+
+TEST(MatrixSVD, ExtremeMagnitudes) {
+  for (long double scale : {1e18L, 2e18L, 1e-22L, 1e-30L}) expectScaledDecomposition<float>(scale, 1e-4);
+  for (long double scale : {1e155L, 1e300L, 1e-161L, 1e-300L}) expectScaledDecomposition<double>(scale, 1e-12);
+  for (long double scale : {1e2470L, 1e4900L, 1e-2470L, 1e-4900L})
+    expectScaledDecomposition<long double>(scale, 1e-12);
 }
 
 TEST(MatrixSVD, Refusals) {
