@@ -26,11 +26,16 @@ TEST(Tridiagonal, SolveAndInverse) {
 }
 
 TEST(Tridiagonal, NullPivots) {
+  // The second pivot is 0.5 - (1 / 2) * 1: the first row is already divided by its pivot, the rest untouched.
   Vector<double> x = vec<double>({5, 6, 7});
   const Vector<double> ones = vec<double>({1, 1});
-  expectError<MathError>([&] { SquareMatrix<double>::tridiagSolve(x, vec<double>({1, 1, 1}), ones, ones); },
+  expectError<MathError>([&] { SquareMatrix<double>::tridiagSolve(x, vec<double>({2, 0.5, 1}), ones, ones); },
                          "void SquareMatrix<T>::tridiagSolve(...)", "Null pivoting element found.");
-  EXPECT_EQ(x, vec<double>({5, 6, 7}));
+  EXPECT_EQ(x, vec<double>({2.5, 6, 7}));
+  // A null first pivot fails before anything is written.
+  expectError<MathError>([&] { SquareMatrix<double>::tridiagSolve(x, vec<double>({0, 1, 1}), ones, ones); },
+                         "void SquareMatrix<T>::tridiagSolve(...)", "Null pivoting element found.");
+  EXPECT_EQ(x, vec<double>({2.5, 6, 7}));
   SquareMatrix<double> m;
   expectPlainError([&] { SquareMatrix<double>::tridiagInverse(m, vec<double>({0, 1, 1}), ones, ones); },
                          "void SquareMatrix<T>::tridiagInverse(...)", "Null pivoting element found. Try another inversion method.");
