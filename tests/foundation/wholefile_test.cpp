@@ -1,0 +1,269 @@
+#include "foundation/wholefile.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "foundation/filewriteerror.h"
+#include "tests/foundation/filesizelimit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const where = "void Caller::save(...) const";
+
+// A fresh folder per test; everything a test leaves in it is listed by entries().
+class WholeFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/wholefile_testXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir);
+  }
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+  void put(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
+  std::string contents(const std::string& name) const {
+    std::ifstream is(path(name), std::ios::binary);
+    std::ostringstream text;
+    text << is.rdbuf();
+    return text.str();
+  }
+  std::set<std::string> entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+  }
+  // The error of `action`, which must raise a FileWriteError naming `target` at `where`.
+  static FileWriteError errorOf(const std::function<void()>& action, const std::string& target) {
+    try {
+      action();
+    } catch (const FileWriteError& error) {
+      EXPECT_EQ(error.getWhere(), where);
+      EXPECT_EQ(error.getFile(), target);
+      return error;
+    }
+    ADD_FAILURE() << "no FileWriteError";
+    return FileWriteError();
+  }
+  static void save(const std::string& target, bool overwrite, const std::string& text) {
+    WholeFile file(target, overwrite, {where});
+    file.append(text);
+    file.finish();
+  }
+
+  std::string dir;
+};
+
+TEST_F(WholeFileTest, EveryWayOfWritingLandsInOrderAcrossBlocks) {
+  const std::string big(WholeFile::blockSize + 17, 'b');  // longer than a block: written on its own
+  std::string expected;
+  {
+    WholeFile file(path("out"), false, {where});
+    for (int i = 0; i < 200000; ++i) {  // several blocks of formatted numbers
+      char* at = file.reserve(16);
+      const auto end = std::to_chars(at, at + 16, i).ptr;
+      *end = ' ';
+      file.commit(static_cast<std::size_t>(end - at) + 1);
+      expected += std::to_string(i) + ' ';
+    }
+    file.append(big);
+    file.stream() << 0.5f << ' ' << 1.0 / 3;
+    file.append('\n');
+    file.append("tail");
+    expected += big + "0.5 0.333333\ntail";
+    file.finish();
+  }
+  EXPECT_EQ(contents("out"), expected);
+  EXPECT_EQ(entries(), std::set<std::string>{"out"});
+}
+
+TEST_F(WholeFileTest, OverwriteReplacesFilesAndLinksButNotWhatALinkPointsAt) {
+  put("old", "old text");
+  ::chmod(path("old").c_str(), 0640);
+  save(path("old"), true, "new");
+  EXPECT_EQ(contents("old"), "new");
+  struct stat status;
+  ASSERT_EQ(::stat(path("old").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+
+  put("pointee", "kept");
+  fs::create_symlink(path("pointee"), path("link"));
+  fs::create_symlink(path("nowhere"), path("dangling"));
+  save(path("link"), true, "new");
+  save(path("dangling"), true, "new");
+  EXPECT_FALSE(fs::is_symlink(path("link")));
+  EXPECT_EQ(contents("link"), "new");
+  EXPECT_EQ(contents("pointee"), "kept");
+  EXPECT_EQ(contents("dangling"), "new");
+  EXPECT_EQ(entries(), (std::set<std::string>{"old", "pointee", "link", "dangling"}));
+}
+
+// Things that are not files, made at `at`; what check() sees must be the same after a refused save.
+struct NonRegular {
+  const char* label;
+  std::function<void(const std::string&)> make;
+  std::function<bool(const fs::path&)> check;
+};
+
+const NonRegular nonRegulars[] = {
+    {"directory", [](const std::string& at) { fs::create_directory(at); },
+     [](const fs::path& p) { return fs::is_directory(fs::symlink_status(p)); }},
+    {"FIFO", [](const std::string& at) { ::mkfifo(at.c_str(), 0600); },
+     [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+    {"socket",
+     [](const std::string& at) {
+       const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+       sockaddr_un address{};
+       address.sun_family = AF_UNIX;
+       at.copy(address.sun_path, sizeof address.sun_path - 1);
+       ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+       ::close(s);
+     },
+     [](const fs::path& p) { return fs::is_socket(fs::symlink_status(p)); }},
+};
+
+TEST_F(WholeFileTest, OverwriteRefusesWhatIsNotARegularFileAndLeavesIt) {
+  for (const NonRegular& c : nonRegulars) {
+    c.make(path(c.label));
+    ASSERT_TRUE(c.check(path(c.label))) << c.label;
+    EXPECT_EQ(errorOf([&] { save(path(c.label), true, "text"); }, path(c.label)).getWhat(), "Not a regular file")
+        << c.label;
+    EXPECT_TRUE(c.check(path(c.label))) << c.label;
+  }
+  // Something that takes the name while the file is being written is refused at the end.
+  errorOf(
+      [&] {
+        WholeFile file(path("late"), true, {where});
+        file.append("text");
+        fs::create_directory(path("late"));
+        file.finish();
+      },
+      path("late"));
+  EXPECT_TRUE(fs::is_directory(path("late")));
+  EXPECT_EQ(entries(), (std::set<std::string>{"directory", "FIFO", "socket", "late"}));
+}
+
+TEST_F(WholeFileTest, NoOverwriteNeverTouchesAnythingAtTheName) {
+  put("unreadable", "kept");
+  ::chmod(path("unreadable").c_str(), 0);
+  fs::create_symlink(path("nowhere"), path("dangling"));
+  for (const NonRegular& c : nonRegulars) c.make(path(c.label));
+  const WholeFile::Texts texts{where, "File exists already"};
+  for (const char* name : {"unreadable", "dangling", "directory", "FIFO", "socket"}) {
+    const FileWriteError error = errorOf(
+        [&] {
+          WholeFile file(path(name), false, texts);
+          file.finish();
+        },
+        path(name));
+    EXPECT_EQ(error.getWhat(), "File exists already") << name;
+  }
+  // A file that appears while ours is being written is kept, even one that no one may read: the check
+  // and the placing are one step, not a test of whether the name opens.
+  const FileWriteError late = errorOf(
+      [&] {
+        WholeFile file(path("late"), false, texts);
+        file.append("new text");
+        put("late", "theirs");
+        ::chmod(path("late").c_str(), 0);
+        file.finish();
+      },
+      path("late"));
+  EXPECT_EQ(late.getWhat(), "File exists already");
+  ::chmod(path("unreadable").c_str(), 0600);
+  ::chmod(path("late").c_str(), 0600);
+  EXPECT_EQ(contents("unreadable"), "kept");
+  EXPECT_EQ(contents("late"), "theirs");
+  EXPECT_FALSE(fs::exists(path("nowhere")));
+  EXPECT_EQ(entries(), (std::set<std::string>{"unreadable", "dangling", "directory", "FIFO", "socket", "late"}));
+}
+
+TEST_F(WholeFileTest, FilesWithNamesLikeATemporaryOneAreLeftAlone) {
+  std::set<std::string> decoys;
+  for (const std::string& suffix : {std::string(".partial"), ".part" + std::to_string(::getpid()), std::string(".tmp")})
+    decoys.insert("out" + suffix);
+  for (int n = 0; n < 200; ++n) decoys.insert(".out.tmp" + std::to_string(::getpid()) + "-" + std::to_string(n));
+  for (const std::string& name : decoys) put(name, "user's " + name);
+  save(path("out"), true, "new");
+  save(path("out"), true, "newer");
+  errorOf([&] { save(path("out"), false, "refused"); }, path("out"));
+  EXPECT_EQ(contents("out"), "newer");
+  for (const std::string& name : decoys) EXPECT_EQ(contents(name), "user's " + name);
+  decoys.insert("out");
+  EXPECT_EQ(entries(), decoys);
+}
+
+TEST_F(WholeFileTest, AFailedWriteLeavesTheOldFileWholeAndNamesTheTarget) {
+  const std::string text(300000, 'x');
+  const struct {
+    const char* label;
+    std::function<void(WholeFile&)> write;
+  } cases[] = {
+      {"stream", [&](WholeFile& file) { file.stream() << text; }},
+      {"append", [&](WholeFile& file) { file.append(text); }},
+      {"reserve", [&](WholeFile& file) {
+         for (std::size_t i = 0; i < text.size(); ++i) {
+           *file.reserve(1) = 'x';
+           file.commit(1);
+         }
+       }},
+  };
+  put("old", "old text");
+  for (auto& c : cases) {
+    for (bool overwrite : {true, false}) {
+      const std::string target = path(overwrite ? "old" : "new");
+      const FileWriteError error = errorOf(
+          [&] {
+            WholeFile file(target, overwrite, {where});
+            const FileSizeLimit limit(65536);
+            c.write(file);
+            file.finish();
+          },
+          target);
+      EXPECT_EQ(error.getWhat(), "Cannot write file") << c.label;
+    }
+  }
+  EXPECT_EQ(contents("old"), "old text");
+  EXPECT_EQ(entries(), std::set<std::string>{"old"});
+}
+
+TEST_F(WholeFileTest, ATemporaryThatCannotBeCreatedIsReportedForTheTarget) {
+  for (bool overwrite : {true, false}) {
+    const std::string target = path("missing/out");
+    EXPECT_EQ(errorOf([&] { save(target, overwrite, ""); }, target).getWhat(), "Cannot open file for writing");
+  }
+  EXPECT_EQ(errorOf([&] { save("", true, ""); }, "").getWhat(), "Cannot open file for writing");
+  if (::geteuid() != 0) {
+    put("old", "old text");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    errorOf([&] { save(path("old"), true, "new"); }, path("old"));
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(contents("old"), "old text");
+  }
+}
+
+TEST_F(WholeFileTest, AnUnfinishedFileIsDropped) {
+  put("old", "old text");
+  {
+    WholeFile file(path("old"), true, {where});
+    file.append("new");
+  }
+  EXPECT_EQ(contents("old"), "old text");
+  EXPECT_EQ(entries(), std::set<std::string>{"old"});
+}
+
+}  // namespace
