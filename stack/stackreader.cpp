@@ -15,6 +15,7 @@
 #include "foundation/fileinfo.h"
 #include "foundation/valueerror.h"
 #include "image/imagesourcefile.h"
+#include "image/inputfile.h"
 #include "image/imagesourcefilemosaic.h"
 #include "image/imagesourcetiffstackplane.h"
 #include "image/imagesourcevoxelmatrixplane.h"
@@ -103,6 +104,13 @@ float toFloat(const std::string& token) {
   return static_cast<float>(value);
 }
 
+// Calibrations, angles and depths multiply into every coordinate: only a finite number is a value for them.
+float toFiniteFloat(const std::string& token) {
+  const float value = toFloat(token);
+  if (!std::isfinite(value)) throw StackReader::ArgValueError();
+  return value;
+}
+
 bool toFlag(const std::string& token) { return token.size() < 2 ? token == "1" : token == "true"; }
 
 // A tile position of the file (counted from 1) as a grid position, without overflowing at the int limits.
@@ -135,8 +143,8 @@ bool StackReader::read(Stack& stack, const std::string& fileName) {
   if (FileInfo::suffixName(name) != "vyr") name += ".vyr";
   log.clear();
   numFatalErrors = 0;
-  std::ifstream input(name);
-  if (!input) return false;
+  std::ifstream input;
+  if (!InputFile::open(input, name)) return false;
   readRecords(stack, input, name, fileSize(name));
   return true;
 }
@@ -458,7 +466,7 @@ void StackReader::inputLengthUnitScale(const Tokens& tokens, StackIOContext& con
 void StackReader::setPixelCalibrationValue(const Tokens& tokens, StackIOContext& context, int which) {
   requireTokens(tokens, 2);
   Stack& stack = require(context.getStack());
-  const float value = toFloat(tokens[1]);
+  const float value = toFiniteFloat(tokens[1]);
   StackSlice* slice = context.getSlice();
   PixelCalibration calibration = slice ? slice->getPixelCalibration() : stack.getDefaultPixelCalibration();
   if (which == 0) calibration.setPixelWidth(value);
@@ -485,13 +493,13 @@ void StackReader::inputPixelAspect(const Tokens& tokens, StackIOContext& context
 
 void StackReader::inputPosition(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
-  require(context.getSlice()).setAbsolutePosition(toFloat(tokens[1]));
+  require(context.getSlice()).setAbsolutePosition(toFiniteFloat(tokens[1]));
 }
 
 void StackReader::inputRelPosition(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
   Stack& stack = require(context.getStack());
-  const float offset = toFloat(tokens[1]);
+  const float offset = toFiniteFloat(tokens[1]);
   if (context.getSlice()) {
     context.getSlice()->setRelativePosition(offset);
   } else {
@@ -502,8 +510,9 @@ void StackReader::inputRelPosition(const Tokens& tokens, StackIOContext& context
 void StackReader::inputRotate(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
   StackSlice& slice = require(context.getSlice());
+  const float angle = toFiniteFloat(tokens[1]);
   Registration registration = slice.getRegistration();
-  registration.setRotationAngle(toFloat(tokens[1]));
+  registration.setRotationAngle(angle);
   slice.setRegistration(registration);
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -333,4 +334,37 @@ TEST_F(DescriptionFiles, StreamsReadLikeFiles) {
   reader.read(stack, input, "virtual.vyr");
   EXPECT_TRUE(reader.getLog().empty());
   EXPECT_EQ(stack.getNumSlices(), 2);
+}
+
+TEST_F(DescriptionFiles, RealsThatAreNotFiniteNumbersAreInvalidArguments) {
+  // Each rejected record follows a good one of the same kind, whose value must stay.
+  const auto& log = read(
+      "PIXWIDTH 2;\nPIXWIDTH nan;\nPIXHEIGHT 3;\nPIXHEIGHT inf;\nPIXASPECT -inf;\nRELPOSITION 4;\nRELDEPTH nan;\n"
+      "SLICE \"a\" \"blank.img\";\nPIXWIDTH 1e39;\nROTATE 30;\nROTATE nan;\nPOSITION 7;\nDEPTH inf;\nPOSITION -nan;\n"
+      "SLICE \"b\" \"blank.img\";\nRELPOSITION 5;\nRELPOSITION -inf;\n");
+  const std::vector<std::string> expected = {
+      "Error on PIXWIDTH: invalid argument.",    "Error on PIXHEIGHT: invalid argument.",
+      "Error on PIXASPECT: invalid argument.",   "Error on RELDEPTH: invalid argument.",
+      "Error on PIXWIDTH: invalid argument.",    "Error on ROTATE: invalid argument.",
+      "Error on DEPTH: invalid argument.",       "Error on POSITION: invalid argument.",
+      "Error on RELPOSITION: invalid argument.",
+  };
+  EXPECT_EQ(log, expected);
+  EXPECT_FLOAT_EQ(stack.getDefaultPixelCalibration().getPixelWidth(), 2.0f);
+  EXPECT_FLOAT_EQ(stack.getDefaultPixelCalibration().getPixelHeight(), 3.0f);
+  EXPECT_FLOAT_EQ(stack.getDefaultPixelCalibration().getAspectRatio(), 1.5f);
+  EXPECT_FLOAT_EQ(stack.getDefaultRelativePosition(), 4.0f);
+  EXPECT_FLOAT_EQ(stack.getSlice(0).getPixelCalibration().getPixelWidth(), 2.0f);
+  EXPECT_FLOAT_EQ(stack.getSlice(0).getRegistration().getRotationAngle(), 30.0f);
+  EXPECT_EQ(depths(stack), (std::vector<float>{7.0f, 12.0f}));
+}
+
+TEST_F(DescriptionFiles, OnlyRegularFilesAreRead) {
+  fs::create_directory("folder.vyr");
+  ASSERT_EQ(::mkfifo("pipe.vyr", 0600), 0);
+  for (const char* name : {"folder.vyr", "pipe.vyr", "missing.vyr"}) {
+    EXPECT_FALSE(reader.read(stack, name)) << name;
+    EXPECT_TRUE(reader.getLog().empty()) << name;
+  }
+  EXPECT_EQ(stack.getNumSlices(), 0);
 }
