@@ -1,17 +1,13 @@
 // The shape-file operations of Shape<T>: save, load and loadFile.
 #include "geometry/shape.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <fstream>
-#include <sstream>
 
 #include "foundation/fileformaterror.h"
 #include "foundation/fileinfo.h"
 #include "foundation/filereaderror.h"
 #include "foundation/filewriteerror.h"
+#include "foundation/wholefile.h"
 #include "geometry/curve.h"
 #include "geometry/curvestack.h"
 #include "geometry/quadmesh.h"
@@ -32,54 +28,6 @@ const char* suffixOf(ShapeType type) {
   raiseFile<FileWriteError>(saveWhere, what, file);
 }
 
-// Writes all of text to a descriptor we just created; on any failure the file is removed again.
-void writeAll(int fd, const std::string& text, const std::string& path) {
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      ::unlink(path.c_str());
-      refuseSave("Cannot write file", path);
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) {
-    ::unlink(path.c_str());
-    refuseSave("Cannot write file", path);
-  }
-}
-
-// Creates the file only if nothing, not even a dangling link or an unreadable file, stands at its name.
-void createExclusive(const std::string& file, const std::string& text) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) refuseSave(errno == EEXIST ? "File already exists" : "Cannot open file for writing", file);
-  writeAll(fd, text, file);
-}
-
-// Writes a temporary file beside the target and renames it into place, so the old file stays whole
-// until the new one is complete.
-void replaceWhole(const std::string& file, const std::string& text) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temporary =
-        file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) refuseSave("Cannot open file for writing", file);
-    writeAll(fd, text, temporary);
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-      ::unlink(temporary.c_str());
-      refuseSave("Cannot open file for writing", file);
-    }
-    return;
-  }
-  refuseSave("Cannot open file for writing", file);
-}
-
 }  // namespace
 
 template <class T>
@@ -91,16 +39,16 @@ std::string Shape<T>::fileName(const std::string& name) const {
 template <class T>
 void Shape<T>::save(const std::string& name, bool overwrite) const {
   const std::string file = fileName(name);
-  if (!overwrite && FileInfo::fileExists(file)) refuseSave("File already exists", file);
-  // The whole text is formatted first (a fresh stream, default number format): a writer that fails leaves
-  // no file behind, and a file that cannot be created is reported, never taken as written.
-  std::ostringstream text;
-  write(text);
-  if (!text) refuseSave("Cannot write file", file);
-  if (overwrite)
-    replaceWhole(file, text.str());
-  else
-    createExclusive(file, text.str());
+  // Written whole or not at all, through a fresh stream in the default number format.
+  WholeFile out(file, overwrite, {saveWhere});
+  try {
+    write(out.stream());
+  } catch (FileWriteError& error) {
+    if (error.getFile().empty()) error.setFile(file);
+    throw;
+  }
+  if (!out.stream()) refuseSave("Cannot write file", file);
+  out.finish();
 }
 
 template <class T>

@@ -422,11 +422,7 @@ void TriMesh<T>::write(std::ostream& os) const {
     os << "# 0\n";
   }
   os.flush();
-  if (!os) {
-    FileWriteError error;
-    error.setWhere("void TriMesh<T>::write(ostream&) const");
-    throw error;
-  }
+  if (!os) raise<FileWriteError>("void TriMesh<T>::write(ostream&) const", "Cannot write file");
 }
 
 // Counts and indexes come from outside: every extraction is checked and every index must name a vertex

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "geometry/curvestack.h"
 #include "geometry/edge.h"
 #include "shapetesting.h"
+#include "tests/foundation/filesizelimit.h"
 
 using shapetesting::curve;
 using shapetesting::vec;
@@ -41,6 +43,16 @@ protected:
     return text.str();
   }
   void put(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
+  static void expectSaveError(const std::function<void()>& save, const std::string& what, const std::string& file) {
+    try {
+      save();
+      ADD_FAILURE() << "no error";
+    } catch (const FileWriteError& e) {
+      EXPECT_EQ(e.getWhat(), what);
+      EXPECT_EQ(e.getWhere(), "void Shape::save(const string&,const bool) const");
+      EXPECT_EQ(e.getFile(), file);
+    }
+  }
 
   std::filesystem::path dir;
 };
@@ -152,14 +164,7 @@ TEST_F(ShapeFile, OverwriteRules) {
   put("heart-lv.tm.vx", "old");
   Vertices<float> v(1, 1, 0, 0);
   v[0][0] = 1;
-  try {
-    v.save(path("heart-lv.tm"), false);
-    ADD_FAILURE();
-  } catch (const FileWriteError& e) {
-    EXPECT_EQ(e.getWhat(), "File already exists");
-    EXPECT_EQ(e.getWhere(), "void Shape::save(const string&,const bool) const");
-    EXPECT_EQ(e.getFile(), path("heart-lv.tm.vx"));
-  }
+  expectSaveError([&] { v.save(path("heart-lv.tm"), false); }, "File already exists", path("heart-lv.tm.vx"));
   EXPECT_EQ(contents(path("heart-lv.tm.vx")), "old");
   v.save(path("heart-lv.tm"), true);
   EXPECT_EQ(contents(path("heart-lv.tm.vx")), "# 6\n# 1\n# 1\n1\n");
@@ -183,6 +188,27 @@ TEST_F(ShapeFile, SaveThatCannotCreateItsFileIsReported) {
     std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_THROW(v.save(path("x"), true), FileWriteError);
   }
+}
+
+// A save that fails part way (here at the file-size limit: a full disk for any user) names the file asked
+// for and keeps the old one whole; a thing at the name that is not a file is refused and left as it was.
+TEST_F(ShapeFile, FailedReplacementNamesTheTargetAndKeepsWhatStoodThere) {
+  Vertices<float> v(3, 20000, 0, 0);
+  put("big.vx", "old");
+  expectSaveError(
+      [&] {
+        const FileSizeLimit limit(4096);
+        v.save(path("big"), true);
+      },
+      "Cannot write file", path("big.vx"));
+  EXPECT_EQ(contents(path("big.vx")), "old");
+  std::filesystem::create_directory(path("folder.vx"));
+  ASSERT_EQ(::mkfifo(path("fifo.vx").c_str(), 0600), 0);
+  EXPECT_THROW(v.save(path("folder"), true), FileWriteError);
+  EXPECT_THROW(v.save(path("fifo"), true), FileWriteError);
+  EXPECT_TRUE(std::filesystem::is_directory(path("folder.vx")));
+  EXPECT_TRUE(std::filesystem::is_fifo(path("fifo.vx")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 3);
 }
 
 TEST_F(ShapeFile, ShortVertexIsRefusedBeforeWriting) {

@@ -15,6 +15,7 @@
 #include "foundation/typeerror.h"
 #include "foundation/valueerror.h"
 #include "geometry/triangle.h"
+#include "tests/foundation/filesizelimit.h"
 
 namespace {
 
@@ -76,9 +77,29 @@ TEST(TriMeshFile, FormatsNumbersWithTheStreamDefaults) {
   EXPECT_EQ(written(mesh), "# 8\n# 3\n# 3\n0.5 -2 1e+06 \n0.333333 -0 2.5e-06 \n0 1 0 \n# 0\n# 0\n");
 }
 
-TEST(TriMeshFile, FailedStreamRaisesFileWriteError) {
+TEST(TriMeshFile, AFailedWriteSaysSoAndASavedOneNamesItsFile) {
   std::ofstream closed;  // never opened: every write fails
-  EXPECT_THROW(oneTriangle().write(closed), FileWriteError);
+  try {
+    oneTriangle().write(closed);
+    ADD_FAILURE();
+  } catch (const FileWriteError& error) {
+    EXPECT_EQ(error.getWhat(), "Cannot write file");
+    EXPECT_EQ(error.getWhere(), "void TriMesh<T>::write(ostream&) const");
+  }
+  // A save that fails part way (at the file-size limit) names the mesh file and leaves none behind.
+  const std::string file = tempPath("fullmesh.tm");
+  std::remove(file.c_str());
+  TriMesh<float> big = oneTriangle();
+  for (int i = 0; i < 3000; ++i) big.addTriangle(0, 1, 2);
+  try {
+    const FileSizeLimit limit(4096);
+    big.save(file, false);
+    ADD_FAILURE();
+  } catch (const FileWriteError& error) {
+    EXPECT_EQ(error.getWhat(), "Cannot write file");
+    EXPECT_EQ(error.getFile(), file);
+  }
+  EXPECT_FALSE(std::ifstream(file).is_open());
 }
 
 TEST(TriMeshFile, ReadsBackWhatItWrote) {
