@@ -5,6 +5,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/typeerror.h"
+#include "geometry/shapeinterpolation.h"
 #include "geometry/shapeset.h"
 
 namespace {
@@ -359,16 +360,14 @@ void QuadMesh<T>::buildCap(const Curve<T>& contour, QuadMesh<T>& cap) {
     shrunk.translate(centre);
     const int L = cap.getHeight();
     if (L < 1) raise<SizeError>("void QuadMesh<T>::buildCap(const Curve<T>&, QuadMesh&)", "The cap has no level");
+    ShapeInterpolation<T> interpolation;
+    interpolation.setSourceShape(contour);
+    interpolation.setTargetShape(shrunk);
     cap.level(0) = contour;
     cap.level(L - 1) = shrunk;
     for (int k = 1; k <= L - 2; ++k) {
       const T q = static_cast<T>(L - 1 - k) / static_cast<T>(L - 1);
-      const T t = T(1) - std::sqrt(q);
-      // The interpolation source + t (target − source), vertex by vertex, on a private copy of the contour.
-      Curve<T> between(contour);
-      between.detach();
-      for (int v = 0; v < between.getSize(); ++v) between[v] = contour[v] + (shrunk[v] - contour[v]) * t;
-      cap.level(k) = between;
+      interpolation.apply(T(1) - std::sqrt(q), cap.level(k));
     }
     cap.detach();
     this->extensions->addShape(&cap, false);

@@ -8,6 +8,8 @@
 #include "linalg/tovelvector.h"
 
 template <class T> class Matrix;
+template <class T> class SquareMatrix;
+template <class T> class CurveStack;
 template <class T> class ShapeSet;
 template <class T> class ConcreteVertexIterator;
 template <class T> class ConcreteEdgeIterator;
@@ -83,6 +85,20 @@ public:
   void stats(T& mean, T& max);
   std::vector<Vector<unsigned int>> nearestNeighbors() const;
   std::vector<Vector<unsigned int>> nearestNeighbors(const Shape<T>& s) const;
+
+  // Second-order measures, rigid transforms and deformations (shaperegistration.cpp). A principal-axes
+  // transform (t, R) maps v to R(v + t); a registration (t, R) maps v to R v + t.
+  SquareMatrix<T> inertia(Vector<T>& c) const;
+  SquareMatrix<T> inertia() const;
+  SquareMatrix<T> principalAxes(Vector<T>& values) const;
+  SquareMatrix<T> principalAxes() const;
+  void computePAT(Vector<T>& t, SquareMatrix<T>& R) const;
+  void applyPAT();
+  void computeLSRegistration(Vector<T>& t, SquareMatrix<T>& R, const Shape<T>& target) const;
+  void computeLSRegistration(Vector<T>& t, SquareMatrix<T>& R, const Shape<T>& target,
+                             const std::vector<Vector<unsigned int>>& correspondences) const;
+  CurveStack<T> deformations(Shape<T>& s);
+  void saveDeformations(Shape<T>& s, const std::string& fileName, bool overwrite);
 
   // Shape files.
   // The file that save(name, ...) writes: the name with the suffix of the shape's type.
