@@ -5,6 +5,8 @@
 #include "geometry/curve.h"
 #include "geometry/vertexstack.h"
 
+template <class T> class QuadMesh;
+
 // An ordered stack of curves that share one closure (all closed or all open); the depth of a level is
 // coordinate 2 of its first vertex.
 template <class T>
@@ -45,6 +47,16 @@ public:
   void insert(unsigned int pos, const Vertices<T>& v) override;
 
   CurveStack<int> closestPointMap(const CurveStack<T>& other) const;
+
+  // Quadrilateral meshes from the stack and back (curvestackresampling.cpp): levels resampled to the mesh's
+  // width and aligned, then columns resampled to its height; a mesh sliced at the depths of the levels; the
+  // per-level distance of the stack's vertices from such a slice; and the search for a width, with the
+  // height that matches its vertex spacing, whose resampling stays within an error bound.
+  void resample(QuadMesh<T>& mesh) const;
+  QuadMesh<T> resample(int height, int width) const;
+  QuadMesh<T> interpolate(const QuadMesh<T>& mesh) const;
+  Vector<T> resamplingError(const QuadMesh<T>& mesh) const;
+  T optimalResampling(T maxError, unsigned int& height, unsigned int& width) const;
 
   int read(std::istream& is) override;
 

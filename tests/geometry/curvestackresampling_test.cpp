@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <typeinfo>
+
+#include "foundation/sizeerror.h"
+#include "foundation/typeerror.h"
+#include "foundation/usageerror.h"
+#include "foundation/valueerror.h"
+#include "geometry/quadmesh.h"
+#include "shapetesting.h"
+
+using shapetesting::expectError;
+using shapetesting::vec;
+
+namespace {
+
+using Points = std::initializer_list<std::initializer_list<double>>;
+
+template <class T = double>
+Curve<T> contour(bool open, Points points) {
+  Curve<T> c(3, static_cast<int>(points.size()), 0, 0, open);
+  int p = 0;
+  for (auto& point : points) {
+    int k = 0;
+    for (double x : point) c[p][k++] = static_cast<T>(x);
+    ++p;
+  }
+  return c;
+}
+
+// The unit square at depth z, starting at corner `first` (counter-clockwise from (0, 0)).
+Curve<double> square(double z, int first = 0, bool open = false) {
+  const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  Curve<double> c(3, 4, 0, 0, open);
+  for (int p = 0; p < 4; ++p) c[p] = vec<double>({corners[(first + p) % 4][0], corners[(first + p) % 4][1], z});
+  return c;
+}
+
+// A circle of n vertices at depth z.
+Curve<double> circle(double z, int n, double radius = 1) {
+  Curve<double> c(3, n, 0, 0, false);
+  for (int p = 0; p < n; ++p) {
+    const double a = 2 * M_PI * p / n;
+    c[p] = vec<double>({radius * std::cos(a), radius * std::sin(a), z});
+  }
+  return c;
+}
+
+template <class T>
+CurveStack<T> stackOf(std::initializer_list<Curve<T>> levels) {
+  CurveStack<T> s;
+  bool first = true;
+  for (const Curve<T>& c : levels) {
+    if (first) s.setOpen(c.isOpen());
+    first = false;
+    s.append(c);
+  }
+  return s;
+}
+
+// A mesh of `height` levels at depths 0, 2, 4, ...; vertex j of level k is (j + k, 10 j - k, 2 k).
+QuadMesh<double> ramp(int height, int width) {
+  QuadMesh<double> m(3, height, width, 0, 0, false);
+  for (int k = 0; k < height; ++k)
+    for (int j = 0; j < width; ++j) m.level(k)[j] = vec<double>({double(j + k), 10.0 * j - k, 2.0 * k});
+  return m;
+}
+
+void expectNear(const Vector<double>& actual, const Vector<double>& expected, const std::string& what) {
+  ASSERT_EQ(actual.getSize(), expected.getSize()) << what;
+  for (int i = 0; i < expected.getSize(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-12) << what << " [" << i << "]";
+}
+
+}  // namespace
+
+TEST(CurveStackResampling, LevelsAreResampledAlignedAndColumnsSpreadInDepth) {
+  // The same square at depths 0, 1 and 2; the middle one starts at the opposite corner and has 8 vertices.
+  Curve<double> middle = contour(false, {{1, 1, 1}, {0.5, 1, 1}, {0, 1, 1}, {0, 0.5, 1}, {0, 0, 1}, {0.5, 0, 1},
+                                         {1, 0, 1}, {1, 0.5, 1}});
+  CurveStack<double> s = stackOf<double>({square(0), middle, square(2)});
+  QuadMesh<double> m = s.resample(5, 4);
+  EXPECT_EQ(m.getHeight(), 5);
+  EXPECT_EQ(m.getWidth(), 4);
+  EXPECT_FALSE(m.isOpen());
+  EXPECT_NE(m.getServer(), s.getServer());
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_FALSE(m.level(k).isOpen());
+    for (int j = 0; j < 4; ++j)
+      expectNear(m.level(k)[j], vec<double>({square(0)[j][0], square(0)[j][1], 0.5 * k}),
+                 "level " + std::to_string(k) + " column " + std::to_string(j));
+  }
+}
+
+TEST(CurveStackResampling, OpenStacksAreAlignedToo) {
+  CurveStack<double> s = stackOf<double>({square(0, 0, true), square(1, 2, true)});
+  QuadMesh<double> m = s.resample(2, 4);
+  EXPECT_TRUE(m.isOpen());
+  for (int j = 0; j < 4; ++j) EXPECT_EQ(m.level(1)[j][0], m.level(0)[j][0]) << j;
+}
+
+TEST(CurveStackResampling, ResamplingIntoAMeshWritesThroughItsServer) {
+  CurveStack<double> s = stackOf<double>({square(0), square(2)});
+  QuadMesh<double> mesh(3, 3, 4, 0, 0, true);
+  QuadMesh<double> sharer(mesh);
+  s.resample(mesh);
+  EXPECT_FALSE(mesh.isOpen());
+  EXPECT_FALSE(mesh.level(2).isOpen());
+  expectNear(sharer.level(1)[2], vec<double>({1, 1, 1}), "shared vertex");
+  expectNear(mesh.level(2)[3], vec<double>({0, 1, 2}), "last level");
+}
+
+TEST(CurveStackResampling, ResampleRefusals) {
+  CurveStack<double> s = stackOf<double>({square(0), square(2)});
+  const std::string intoMesh = "void CurveStack<T>::resample(QuadMesh<T>&) const";
+  expectError<ValueError>([&] { s.resample(-1, 4); }, "QuadMesh<T> CurveStack<T>::resample(int,int) const",
+                          "Negative mesh dimensions");
+  expectError<SizeError>([&] { s.resample(1 << 16, 1 << 16); }, "QuadMesh<T> CurveStack<T>::resample(int,int) const",
+                         "The mesh would be too large");
+  QuadMesh<double> flat(2, 2, 4, 0, 0, false);
+  expectError<SizeError>([&] { s.resample(flat); }, intoMesh, "The mesh and the curve stack differ in dimension");
+  QuadMesh<double> uneven(3, 2, 4, 0, 0, false);
+  uneven.level(1).remove(0);
+  expectError<SizeError>([&] { s.resample(uneven); }, intoMesh, "Curve size is not constant along the mesh");
+  QuadMesh<double> target(3, 2, 4, 0, 0, false);
+  expectError<SizeError>([&] { CurveStack<double>().resample(target); }, intoMesh, "This curve stack has no level");
+  // Nothing to write: a mesh without vertices only takes the closure.
+  QuadMesh<double> none(3, 0, 0, 0, 0, true);
+  s.resample(none);
+  EXPECT_FALSE(none.isOpen());
+}
+
+TEST(CurveStackResampling, SlicesAreInterpolatedAndClampedToTheNearestEndLevel) {
+  // ramp(3, 4) has levels at depths 0, 2 and 4: at depth z the mesh's column j holds (j + z/2, 10 j - z/2, z).
+  // A depth beyond the column's range takes the nearest end level (z/2 clamped to 0 .. 2). The depths go up
+  // and down so that the carried bracket moves both ways.
+  const double depths[] = {0, 1, 4, 3.5, -1, 5, 2, 0.5, 4};
+  CurveStack<double> s;
+  for (double z : depths) s.append(contour(false, {{7, 7, z}}));
+  QuadMesh<double> m = s.interpolate(ramp(3, 4));
+  ASSERT_EQ(m.getHeight(), 9);
+  ASSERT_EQ(m.getWidth(), 4);
+  EXPECT_FALSE(m.isOpen());
+  for (int i = 0; i < 9; ++i) {
+    const double k = std::min(std::max(depths[i] / 2, 0.0), 2.0);
+    for (int j = 0; j < 4; ++j)
+      expectNear(m.level(i)[j], vec<double>({j + k, 10.0 * j - k, 2 * k}), "depth " + std::to_string(depths[i]));
+  }
+}
+
+TEST(CurveStackResampling, SliceOfASingleLevelMeshIsThatLevel) {
+  CurveStack<double> s = stackOf<double>({contour(false, {{0, 0, -3}}), contour(false, {{0, 0, 9}})});
+  QuadMesh<double> m = s.interpolate(ramp(1, 2));
+  for (int i = 0; i < 2; ++i) expectNear(m.level(i)[1], vec<double>({1, 10, 0}), "level " + std::to_string(i));
+}
+
+TEST(CurveStackResampling, InterpolateRefusals) {
+  const std::string where = "QuadMesh<T> CurveStack<T>::interpolate(const QuadMesh<T>&) const";
+  CurveStack<double> s = stackOf<double>({square(1)});
+  QuadMesh<double> flat(2, 2, 3, 0, 0, false);
+  expectError<SizeError>([&] { s.interpolate(flat); }, "T Vector<T>::scalarProduct(const Vector&) const",
+                         "The two vectors have different sizes");
+  QuadMesh<double> uneven = ramp(2, 3);
+  uneven.level(1).remove(0);
+  expectError<SizeError>([&] { s.interpolate(uneven); }, where, "Curve size is not constant along the mesh");
+  CurveStack<double> hollow;
+  hollow.append(Curve<double>(3, 0, 0, 0, false));
+  expectError<SizeError>([&] { hollow.interpolate(ramp(2, 3)); }, where, "A level of the curve stack has no depth");
+  // Nothing to slice: the result has no vertex, and the error measure's tree refuses it.
+  EXPECT_EQ(CurveStack<double>().interpolate(ramp(2, 3)).getNumVertices(), 0);
+  expectError<UsageError>([&] { CurveStack<double>().resamplingError(ramp(2, 3)); },
+                          "void KDTree<T>::setShape(Shape<T>&)", "The shape is empty");
+}
+
+TEST(CurveStackResampling, ErrorIsTheLargestDistanceToTheNearestSliceVertex) {
+  // Mesh: the unit square at depths 0 and 2. Level 0 at depth 1 strays 2 from the slice; level 1 lies on the
+  // top level; level 2 lies 1 beyond the top level, whose slice is that level.
+  QuadMesh<double> mesh(3, 2, 4, 0, 0, false);
+  for (int k = 0; k < 2; ++k)
+    for (int j = 0; j < 4; ++j) mesh.level(k)[j] = square(2.0 * k)[j];
+  CurveStack<double> s = stackOf<double>({contour(false, {{0, 0, 1}, {3, 0, 1}}), contour(false, {{1, 1, 2}}),
+                                          contour(false, {{0, 1, 3}})});
+  expectNear(s.resamplingError(mesh), vec<double>({2, 0, 1}), "errors");
+}
+
+TEST(CurveStackResampling, ErrorOfAStackAgainstItsOwnResamplingIsSmall) {
+  CurveStack<double> s = stackOf<double>({circle(0, 40), circle(1, 40), circle(2, 40)});
+  Vector<double> e = s.resamplingError(s.resample(3, 40));
+  ASSERT_EQ(e.getSize(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(e[i], 0, 1e-12) << i;
+}
+
+TEST(CurveStackResampling, IntegerStacks) {
+  CurveStack<int> s = stackOf<int>({contour<int>(false, {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}),
+                                    contour<int>(false, {{0, 0, 2}, {4, 0, 2}, {4, 4, 2}})});
+  QuadMesh<int> mesh(3, 2, 3, 0, 0, false);
+  for (int k = 0; k < 2; ++k)
+    for (int j = 0; j < 3; ++j) mesh.level(k)[j] = s.level(k)[j];
+  expectError<TypeError>([&] { s.resamplingError(mesh); }, "<unknown>", "Undocumented type error");
+  expectError<TypeError>([&] { s.interpolate(mesh); }, "int Edge<int>::intersects(...)",
+                         "Method not available for type 'int'");
+  EXPECT_EQ(CurveStack<int>().interpolate(mesh).getNumVertices(), 0);
+  expectError<TypeError>([&] { s.resample(2, 3); }, "void Curve<T>::resamplePolygon(Curve&) const",
+                         "Method not available for type 'int'");
+  unsigned int height = 0, width = 0;
+  expectError<TypeError>([&] { s.optimalResampling(1, height, width); },
+                         "void Curve<T>::resamplePolygon(Curve&) const", "Method not available for type 'int'");
+}
+
+namespace {
+
+// The level count that the search pairs with width w: depth extent over the spacing of level 0 resampled.
+unsigned int levelCount(const CurveStack<double>& s, double extent, int w) {
+  const Curve<double> c = s.level(0).resample(w);
+  return static_cast<unsigned int>(std::rint(extent / c[0].distance(c[1])));
+}
+
+double trial(const CurveStack<double>& s, unsigned int height, unsigned int width) {
+  return s.resamplingError(s.resample(height, width)).max();
+}
+
+}  // namespace
+
+TEST(CurveStackResampling, OptimalResamplingEndsWithTheSmallerErrorOfTheLastPair) {
+  // A bound that every trial meets shrinks the bisection to widths 3 and 4.
+  CurveStack<double> s = stackOf<double>({circle(0, 12), circle(1, 12), circle(2, 12), circle(3, 12)});
+  unsigned int height = 0, width = 0;
+  const double e = s.optimalResampling(1e9, height, width);
+  const double e3 = trial(s, levelCount(s, 3, 3), 3), e4 = trial(s, levelCount(s, 3, 4), 4);
+  EXPECT_EQ(width, e3 > e4 ? 4u : 3u);
+  EXPECT_EQ(height, levelCount(s, 3, width));
+  EXPECT_EQ(e, std::min(e3, e4));
+}
+
+TEST(CurveStackResampling, OptimalResamplingMetAtTheSmallestWidthReportsIt) {
+  CurveStack<double> s = stackOf<double>({contour(false, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                                          contour(false, {{0, 0, 4}, {1, 0, 4}, {0, 1, 4}})});
+  unsigned int height = 0, width = 99;
+  const double e = s.optimalResampling(1e9, height, width);
+  EXPECT_EQ(width, 3u);
+  EXPECT_EQ(height, levelCount(s, 4, 3));
+  EXPECT_EQ(e, trial(s, height, 3));
+}
+
+TEST(CurveStackResampling, OptimalResamplingWithinATightBoundDoublesThenBisects) {
+  // The middle level bulges out: the first trial's two mesh levels miss it by 1.
+  CurveStack<double> s = stackOf<double>({circle(0, 10), circle(0.5, 10, 2), circle(1, 10)});
+  unsigned int height = 0, width = 0;
+  const double e = s.optimalResampling(0.01, height, width);
+  EXPECT_GT(width, 10u);
+  EXPECT_EQ(e, trial(s, height, width));
+}
+
+TEST(CurveStackResampling, OptimalResamplingStopsWhenTheBoundIsOutOfReach) {
+  CurveStack<double> s = stackOf<double>({square(0), square(1)});
+  unsigned int height = 0, width = 0;
+  const double e = s.optimalResampling(-1, height, width);
+  EXPECT_GE(e, 0);
+  EXPECT_GE(width, 4u);
+  EXPECT_LE(static_cast<long long>(height) * width, 1LL << 22);
+  EXPECT_EQ(e, trial(s, height, width));
+}
+
+TEST(CurveStackResampling, OptimalResamplingRefusals) {
+  const std::string where = "T CurveStack<T>::optimalResampling(T,unsigned int&,unsigned int&) const";
+  unsigned int height = 0, width = 0;
+  expectError<SizeError>([&] { CurveStack<double>().optimalResampling(1, height, width); }, where,
+                         "This curve stack has no level");
+  CurveStack<double> point = stackOf<double>({contour(false, {{1, 1, 0}}), contour(false, {{1, 1, 1}})});
+  expectError<ValueError>([&] { point.optimalResampling(1, height, width); }, where,
+                          "The reference level has no vertex spacing");
+  CurveStack<double> tall = stackOf<double>({square(0), square(1e12)});
+  expectError<ValueError>([&] { tall.optimalResampling(1, height, width); }, where,
+                          "The level count is out of range");
+  CurveStack<double> high = stackOf<double>({square(0), square(1e7)});
+  expectError<SizeError>([&] { high.optimalResampling(1, height, width); }, where,
+                         "The trial mesh would be too large");
+}
