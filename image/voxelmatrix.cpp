@@ -12,6 +12,7 @@
 #include "foundation/sizeerror.h"
 #include "foundation/typeerror.h"
 #include "foundation/valueerror.h"
+#include "foundation/wholefile.h"
 #include "image/elementcast.h"
 #include "image/inputfile.h"
 
@@ -411,7 +412,7 @@ int VoxelMatrix<T>::dataTypeId() const {
 }
 
 template <class T>
-void VoxelMatrix<T>::writeVoxels(std::ofstream& stream) const {
+void VoxelMatrix<T>::writeVoxels(std::ostream& stream) const {
   if (!planes) return;
   for (int k = 0; k < size3; k++)
     for (int i = 0; i < size1; i++)
@@ -420,6 +421,11 @@ void VoxelMatrix<T>::writeVoxels(std::ofstream& stream) const {
 
 template <class T>
 void VoxelMatrix<T>::saveUnderFormat1(std::ofstream& stream) const {
+  writeFormat1(stream);
+}
+
+template <class T>
+void VoxelMatrix<T>::writeFormat1(std::ostream& stream) const {
   const std::int32_t words[9] = {0, 0, 0, 1, dataTypeId(), size1, size2, size3, voxelCalibration.getLengthUnit().getScale()};
   const float sizes[3] = {voxelCalibration.getVoxelHeight(), voxelCalibration.getVoxelWidth(),
                           voxelCalibration.getVoxelDepth()};
@@ -437,18 +443,9 @@ void VoxelMatrix<T>::saveUnderFormat0(std::ofstream& stream) const {
 
 template <class T>
 void VoxelMatrix<T>::save(const std::string& fileName, bool overwrite) const {
-  const char* where = "void VoxelMatrix<T>::save(...) const";
-  if (!overwrite && FileInfo::fileExists(fileName)) raiseFile<FileWriteError>(where, "File already exists", fileName);
-  // Written beside the target and renamed over it when complete: a failed save leaves the old file whole.
-  const std::string partial = fileName + ".partial";
-  std::ofstream stream(partial, std::ios::out | std::ios::binary | std::ios::trunc);
-  if (!stream.is_open()) raiseFile<FileWriteError>(where, "Cannot open file for writing", fileName);
-  saveUnderFormat1(stream);
-  stream.close();
-  if (stream.fail() || std::rename(partial.c_str(), fileName.c_str()) != 0) {
-    std::remove(partial.c_str());
-    raiseFile<FileWriteError>(where, "Cannot write file", fileName);
-  }
+  WholeFile file(fileName, overwrite, {"void VoxelMatrix<T>::save(...) const"});
+  writeFormat1(file.stream());
+  file.finish();
 }
 
 namespace {

@@ -82,7 +82,8 @@ public:
 
 private:
   void destroyPlanes();
-  void writeVoxels(std::ofstream& stream) const;
+  void writeFormat1(std::ostream& stream) const;
+  void writeVoxels(std::ostream& stream) const;
   template <class Op>
   void forEachVoxel(Op op);
   void requireSameSize(const VoxelMatrix& m, const char* where) const;

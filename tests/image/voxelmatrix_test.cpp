@@ -14,6 +14,7 @@
 #include "foundation/valueerror.h"
 #include "image/voxelmatrix.h"
 #include "imagetesting.h"
+#include "tests/foundation/filesizelimit.h"
 
 namespace {
 template <class T>
@@ -223,6 +224,32 @@ TEST_F(VoxelMatrixFile, SaveWritesHeaderAndVoxels) {
   shorts.saveUnderFormat1(out);
   out.close();
   EXPECT_EQ(std::filesystem::file_size(path("c.vm")), 96u);
+}
+
+// The file is written whole beside the target: a user's file with a name like a temporary one stays, a
+// failed save (at the file-size limit) keeps the old file and names it, and without overwrite nothing that
+// stands at the name is replaced, not even a dangling link.
+TEST_F(VoxelMatrixFile, SaveIsWholeAndTouchesNothingElse) {
+  const char* where = "void VoxelMatrix<T>::save(...) const";
+  writeBytes("a.vm.partial", "user's");
+  writeBytes("a.vm", "old");
+  counting<float>(2, 3, 4).save(path("a.vm"), true);
+  EXPECT_EQ(std::filesystem::file_size(path("a.vm")), 144u);
+  const VoxelMatrix<double> big(64, 64, 16);
+  const FileWriteError failed = expectError<FileWriteError>(
+      [&] {
+        const FileSizeLimit limit(4096);
+        big.save(path("a.vm"), true);
+      },
+      where, "Cannot write file");
+  EXPECT_EQ(failed.getFile(), path("a.vm"));
+  EXPECT_EQ(std::filesystem::file_size(path("a.vm")), 144u);
+  std::filesystem::create_symlink(path("nowhere.vm"), path("link.vm"));
+  expectError<FileWriteError>([&] { big.save(path("link.vm"), false); }, where, "File already exists");
+  EXPECT_FALSE(std::filesystem::exists(path("nowhere.vm")));
+  std::ifstream partial(path("a.vm.partial"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(partial), {}), "user's");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 3);
 }
 
 TEST_F(VoxelMatrixFile, SaveLoadRoundTrip) {
