@@ -1,10 +1,9 @@
 #include "image/imagewriter.h"
-#include <cstdio>
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#include "foundation/fileinfo.h"
 #include "foundation/filewriteerror.h"
+#include "foundation/wholefile.h"
 #include "image/tifffile.h"
 
 namespace {
@@ -12,17 +11,15 @@ const char* const writeWhere = "void ImageWriter::write(...)";
 }
 
 void ImageWriter::write(const Image& image, const std::string& path, bool overwrite) {
-  if (!overwrite && FileInfo::fileExists(path)) raiseFile<FileWriteError>(writeWhere, "File already exists", path);
-  // Written beside the target and renamed over it when complete, so that a failed write never leaves a
-  // truncated file where a whole one stood.
-  const std::string partial = path + ".partial";
-  TiffFile tif(partial, "w");
-  if (!tif.isOpen()) raiseFile<FileWriteError>(writeWhere, "Cannot open file for writing", path);
-  writeTIFF(image, tif);
-  if (!tif.close() || std::rename(partial.c_str(), path.c_str()) != 0) {
-    std::remove(partial.c_str());
-    raiseFile<FileWriteError>(writeWhere, "Cannot write file", path);
+  WholeFile file(path, overwrite, {writeWhere});
+  // libtiff fills the temporary file by name; it is put in place only when libtiff reported no error.
+  {
+    TiffFile tif(file.temporaryPath(), "w");
+    if (!tif.isOpen()) raiseFile<FileWriteError>(writeWhere, "Cannot open file for writing", path);
+    writeTIFF(image, tif);
+    if (!tif.close()) raiseFile<FileWriteError>(writeWhere, "Cannot write file", path);
   }
+  file.finish();
 }
 
 void ImageWriter::writeTIFF(const Image& image, TiffFile& tif) {

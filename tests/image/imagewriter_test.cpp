@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "image/imagereader.h"
 #include "image/imagewriter.h"
 #include "imagetesting.h"
+#include "tests/foundation/filesizelimit.h"
 
 namespace {
 class ImageWriterTest : public TempDir {};
@@ -88,6 +90,34 @@ TEST_F(ImageWriterTest, ExistingFileNeedsOverwrite) {
   EXPECT_EQ(std::filesystem::file_size(path("a.tif")), 4u);
   ImageWriter().write(patterned(2, 2, 8), path("a.tif"), true);
   EXPECT_GT(std::filesystem::file_size(path("a.tif")), 4u);
+}
+
+// Written whole beside the target: a user's file with a name like a temporary one stays, a failed write
+// (at the file-size limit) keeps the old image and names it, a FIFO at the name is refused and left, and
+// without overwrite a dangling link is not followed.
+TEST_F(ImageWriterTest, WriteIsWholeAndTouchesNothingElse) {
+  const char* where = "void ImageWriter::write(...)";
+  writeBytes("a.tif.partial", "user's");
+  ImageWriter().write(patterned(2, 2, 8), path("a.tif"), true);
+  const auto written = std::filesystem::file_size(path("a.tif"));
+  const FileWriteError failed = expectError<FileWriteError>(
+      [&] {
+        const FileSizeLimit limit(4096);
+        ImageWriter().write(patterned(200, 200, 8), path("a.tif"), true);
+      },
+      where, "Cannot write file");
+  EXPECT_EQ(failed.getFile(), path("a.tif"));
+  EXPECT_EQ(std::filesystem::file_size(path("a.tif")), written);
+  ASSERT_EQ(::mkfifo(path("fifo.tif").c_str(), 0600), 0);
+  expectError<FileWriteError>([&] { ImageWriter().write(patterned(2, 2, 8), path("fifo.tif"), true); }, where,
+                              "Not a regular file");
+  EXPECT_TRUE(std::filesystem::is_fifo(path("fifo.tif")));
+  std::filesystem::create_symlink(path("nowhere.tif"), path("link.tif"));
+  expectError<FileWriteError>([&] { ImageWriter().write(patterned(2, 2, 8), path("link.tif"), false); }, where,
+                              "File already exists");
+  EXPECT_FALSE(std::filesystem::exists(path("nowhere.tif")));
+  EXPECT_EQ(std::filesystem::file_size(path("a.tif.partial")), 6u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 4);
 }
 
 TEST_F(ImageWriterTest, UnwritablePlace) {
