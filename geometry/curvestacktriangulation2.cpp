@@ -259,9 +259,9 @@ void CurveStackTriangulation2<T>::meshGroup(const ContourList& lower, const Cont
     groupOffsets.push_back(sideOffsets[m]);
   }
   if (oneToMany)
-    junctionTriangulation(*lower[a], lowerOffsets[a], group, groupOffsets, precision);
+    junctionTriangulation(*lower[a], lowerOffsets[a], group, groupOffsets, precision, true);
   else
-    junctionTriangulation(*upper[b], upperOffsets[b], group, groupOffsets, precision);
+    junctionTriangulation(*upper[b], upperOffsets[b], group, groupOffsets, precision, false);
 }
 
 // Row-major nL x nU costs. The default criterion compares centroids, so each contour's centroid is taken once.

@@ -95,6 +95,11 @@ public:
                          const std::vector<std::vector<T>>& costs, std::vector<std::vector<int>>& best) const;
 
   // ---- Branching: one contour against several ----
+  // singleFirst: the single contour comes earlier in the stack than the group. Every band of the branching
+  // follows that order, as the bands between single contours follow the stack's.
+  void junctionTriangulation(const Curve<T>& single, const int& singleOffset, ContourList& group,
+                             const OffsetList& groupOffsets, T precision, bool singleFirst);
+  // The single contour counts as the earlier one unless it lies higher than the group's first member.
   void junctionTriangulation(const Curve<T>& single, const int& singleOffset, ContourList& group,
                              const OffsetList& groupOffsets, T precision);
   T interpolatedHeightResearch(const Curve<T>& single, const Curve<T>& first, const Curve<T>& second,
@@ -116,8 +121,10 @@ private:
                  const OffsetList& upperOffsets, const std::vector<unsigned int>& lowerGroup,
                  const std::vector<unsigned int>& upperGroup);
   void costMatrix(const ContourList& lower, const ContourList& upper, std::vector<T>& costs) const;
-  // The band between two contours, the one whose first vertex lies higher taken as the upper contour.
-  void orderedBand(const Curve<T>& a, unsigned int aOffset, const Curve<T>& b, unsigned int bOffset);
+  // The band between a contour nearer the single contour of a branching and one farther from it, the nearer
+  // one taken as the earlier in the stack when nearerFirst.
+  void stackOrderBand(bool nearerFirst, const Curve<T>& nearer, unsigned int nearerOffset, const Curve<T>& farther,
+                      unsigned int fartherOffset);
   // A closed curve over n consecutive mesh vertices starting at offset; it shares the mesh's vertex server.
   Curve<T> meshCurve(int offset, int n) const;
 

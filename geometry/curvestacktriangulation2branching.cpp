@@ -91,18 +91,21 @@ public:
 };
 
 // One branching: the joining passes over the group and the bands of the joined contours. The joined contours
-// it appends to the group are removed again when it ends, also on an error.
+// it appends to the group are removed again when it ends, also on an error. The joined contours lie between the
+// single contour and the group in stack order, so every band takes the side nearer the single contour as the
+// earlier one when the single contour comes first, and as the later one otherwise.
 template <class T>
 class CurveStackTriangulation2<T>::Junction {
 public:
   Junction(CurveStackTriangulation2<T>& owner, const Curve<T>& single, int singleOffset, ContourList& group,
-           const OffsetList& groupOffsets, T precision)
+           const OffsetList& groupOffsets, T precision, bool singleFirst)
       : owner(owner),
         single(single),
         singleOffset(singleOffset),
         group(group),
         groupOffsets(groupOffsets),
         precision(precision),
+        singleFirst(singleFirst),
         n(static_cast<unsigned int>(group.size())),
         used(2 * group.size() - 1, false) {}
 
@@ -114,7 +117,7 @@ public:
     for (unsigned int pass = 0; pass + 1 < n; ++pass) joinPass();
     for (const JoinRecord& r : records) meshHalves(r);
     const JoinRecord& last = records.back();
-    owner.orderedBand(*group[last.joined], last.offset, single, singleOffset);
+    owner.stackOrderBand(singleFirst, single, singleOffset, *group[last.joined], last.offset);
   }
 
 private:
@@ -182,8 +185,7 @@ private:
     return position < n ? groupOffsets[position] : records[position - n].offset;
   }
 
-  // Each half of a joined contour meets the member it was interpolated towards; the first member's height
-  // against the first half's decides the order of both bands.
+  // Each half of a joined contour meets the member it was interpolated towards.
   void meshHalves(const JoinRecord& r) {
     const int nA = r.firstSize;
     const int nB = group[r.joined]->getNumVertices() - nA - 2;
@@ -193,13 +195,8 @@ private:
     const Curve<T>& memberB = *group[r.second];
     const unsigned int offA = offsetOf(r.first), offB = offsetOf(r.second);
     const unsigned int halfA = r.offset + 1, halfB = r.offset + nA + 2;
-    if (depth(memberA) > depth(firstHalf)) {
-      owner.computeMeshBetweenTwoCurves(firstHalf, halfA, memberA, offA);
-      owner.computeMeshBetweenTwoCurves(secondHalf, halfB, memberB, offB);
-    } else {
-      owner.computeMeshBetweenTwoCurves(memberA, offA, firstHalf, halfA);
-      owner.computeMeshBetweenTwoCurves(memberB, offB, secondHalf, halfB);
-    }
+    owner.stackOrderBand(singleFirst, firstHalf, halfA, memberA, offA);
+    owner.stackOrderBand(singleFirst, secondHalf, halfB, memberB, offB);
   }
 
   CurveStackTriangulation2<T>& owner;
@@ -208,6 +205,7 @@ private:
   ContourList& group;
   const OffsetList& groupOffsets;
   const T precision;
+  const bool singleFirst;
   const unsigned int n;
   std::vector<bool> used;
   std::vector<JoinRecord> records;
@@ -219,6 +217,15 @@ template <class T>
 void CurveStackTriangulation2<T>::junctionTriangulation(const Curve<T>& single, const int& singleOffset,
                                                        ContourList& group, const OffsetList& groupOffsets,
                                                        T precision) {
+  const bool singleFirst = group.empty() || single.getNumVertices() == 0 || group[0]->getNumVertices() == 0 ||
+                           !(depth(single) > depth(*group[0]));
+  junctionTriangulation(single, singleOffset, group, groupOffsets, precision, singleFirst);
+}
+
+template <class T>
+void CurveStackTriangulation2<T>::junctionTriangulation(const Curve<T>& single, const int& singleOffset,
+                                                       ContourList& group, const OffsetList& groupOffsets,
+                                                       T precision, bool singleFirst) {
   static const char* where = "void CurveStackTriangulation2<T>::junctionTriangulation(...)";
   if (groupOffsets.size() < group.size()) raise<SizeError>(where, "Missing contour offsets");
   if (single.getNumVertices() == 0) raise<SizeError>(where, "A contour without vertices cannot be meshed");
@@ -226,19 +233,20 @@ void CurveStackTriangulation2<T>::junctionTriangulation(const Curve<T>& single, 
     if (c->getNumVertices() == 0) raise<SizeError>(where, "A contour without vertices cannot be meshed");
   if (group.empty()) return;
   if (group.size() == 1) {
-    orderedBand(*group[0], groupOffsets[0], single, singleOffset);
+    stackOrderBand(singleFirst, single, singleOffset, *group[0], groupOffsets[0]);
     return;
   }
-  Junction(*this, single, singleOffset, group, groupOffsets, precision).run();
+  Junction(*this, single, singleOffset, group, groupOffsets, precision, singleFirst).run();
 }
 
 template <class T>
-void CurveStackTriangulation2<T>::orderedBand(const Curve<T>& a, unsigned int aOffset, const Curve<T>& b,
-                                              unsigned int bOffset) {
-  if (depth(a) > depth(b))
-    computeMeshBetweenTwoCurves(b, bOffset, a, aOffset);
+void CurveStackTriangulation2<T>::stackOrderBand(bool nearerFirst, const Curve<T>& nearer,
+                                                 unsigned int nearerOffset, const Curve<T>& farther,
+                                                 unsigned int fartherOffset) {
+  if (nearerFirst)
+    computeMeshBetweenTwoCurves(nearer, nearerOffset, farther, fartherOffset);
   else
-    computeMeshBetweenTwoCurves(a, aOffset, b, bOffset);
+    computeMeshBetweenTwoCurves(farther, fartherOffset, nearer, nearerOffset);
 }
 
 template <class T>
@@ -343,14 +351,17 @@ Curve<T> CurveStackTriangulation2<T>::join(const Curve<T>& a, const Curve<T>& b)
   template void CurveStackTriangulation2<T>::junctionTriangulation(                                           \
       const Curve<T>&, const int&, CurveStackTriangulation2<T>::ContourList&,                                 \
       const CurveStackTriangulation2<T>::OffsetList&, T);                                                     \
+  template void CurveStackTriangulation2<T>::junctionTriangulation(                                           \
+      const Curve<T>&, const int&, CurveStackTriangulation2<T>::ContourList&,                                 \
+      const CurveStackTriangulation2<T>::OffsetList&, T, bool);                                               \
   template T CurveStackTriangulation2<T>::interpolatedHeightResearch(const Curve<T>&, const Curve<T>&,        \
                                                                      const Curve<T>&, Curve<T>&, Curve<T>&,   \
                                                                      const T&) const;                         \
   template Curve<T> CurveStackTriangulation2<T>::curveInterpolation(const Curve<T>&, const Curve<T>&,         \
                                                                     const T&, const T&, T, T) const;          \
   template Curve<T> CurveStackTriangulation2<T>::join(const Curve<T>&, const Curve<T>&) const;                \
-  template void CurveStackTriangulation2<T>::orderedBand(const Curve<T>&, unsigned int, const Curve<T>&,      \
-                                                         unsigned int);                                       \
+  template void CurveStackTriangulation2<T>::stackOrderBand(bool, const Curve<T>&, unsigned int,              \
+                                                            const Curve<T>&, unsigned int);                   \
   template Curve<T> CurveStackTriangulation2<T>::meshCurve(int, int) const;
 
 VYR_INSTANTIATE_BRANCHING(float)

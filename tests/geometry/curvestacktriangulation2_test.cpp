@@ -8,8 +8,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
-#include <map>
-#include <utility>
 #include <vector>
 
 #include "foundation/usageerror.h"
@@ -20,6 +18,7 @@
 namespace {
 
 typedef CurveStackTriangulationContourTag Tag;
+using triangulationtesting::expectClosedAndConsistent;
 using triangulationtesting::Tri;
 using triangulationtesting::triangles;
 
@@ -45,17 +44,6 @@ Vector<Tag> tagsOf(std::initializer_list<Tag> list) {
   return v;
 }
 
-
-// A closed, consistently wound surface uses every directed edge once and its reverse once.
-void expectClosedAndConsistent(const TriMesh<float>& mesh) {
-  std::map<std::pair<unsigned int, unsigned int>, int> edges;
-  for (const Tri& t : triangles(mesh))
-    for (int k = 0; k < 3; ++k) ++edges[{t[k], t[(k + 1) % 3]}];
-  for (const auto& [e, count] : edges) {
-    EXPECT_EQ(count, 1) << e.first << "->" << e.second;
-    EXPECT_EQ(edges.count({e.second, e.first}), 1u) << e.first << "->" << e.second << " has no reverse";
-  }
-}
 
 struct Settings {
   bool caps = false, first = false, last = false;

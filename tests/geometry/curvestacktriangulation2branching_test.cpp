@@ -2,16 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <limits>
-#include <map>
-#include <tuple>
 #include <vector>
 
 #include "geometry/curve.h"
 #include "geometry/curvestack.h"
 #include "geometry/curvestacktriangulation2.h"
 #include "geometry/trimesh.h"
+#include "tests/geometry/triangulationtesting.h"
 
 namespace {
 
@@ -31,10 +31,20 @@ Curve<T> rectangle(T x, T y, T w, T h, T z) {
   return contour<T>({{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}}, z);
 }
 
+// Clockwise in x-y, as contours reach the triangulation on the export road.
 template <class T>
-bool same(const Vector<T>& a, const Vector<T>& b) {
-  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+Curve<T> ellipse(int n, T cx, T cy, T rx, T ry, T z) {
+  Curve<T> c(3, n, 0, 0, false);
+  for (int i = 0; i < n; ++i) {
+    const double a = -2 * M_PI * i / n;
+    c[i][0] = static_cast<T>(cx + rx * std::cos(a));
+    c[i][1] = static_cast<T>(cy + ry * std::sin(a));
+    c[i][2] = z;
+  }
+  return c;
 }
+
+using triangulationtesting::samePlace;
 
 // Checks the mesh of a branching whose members hold `members` vertices in all and whose joined contours start at
 // mesh index `added`, between the heights zLow and zHigh.
@@ -48,12 +58,12 @@ void expectBranching(const CurveStackTriangulation2<T>& tri, int single, int mem
   ASSERT_EQ(mesh.getNumVertices(), added + nJ);
   EXPECT_EQ(static_cast<int>(mesh.getNumTriangles()), single + members + 2 * nJ - 2);
   int bridge = 1;  // the second copy of the first bridge vertex ends the first half
-  while (bridge < nJ && !same(j[bridge], j[0])) ++bridge;
+  while (bridge < nJ && !samePlace(j[bridge], j[0])) ++bridge;
   ASSERT_LT(bridge + 1, nJ);
   EXPECT_GE(bridge, 4);
-  EXPECT_TRUE(same(j[bridge + 1], j[nJ - 1]));
+  EXPECT_TRUE(samePlace(j[bridge + 1], j[nJ - 1]));
   for (int p = 0; p < nJ; ++p) {
-    EXPECT_TRUE(same(mesh[added + p], j[p])) << p;
+    EXPECT_TRUE(samePlace(mesh[added + p], j[p])) << p;
     EXPECT_GT(j[p][2], zLow) << p;
     EXPECT_LT(j[p][2], zHigh) << p;
   }
@@ -113,7 +123,7 @@ TEST(CurveStackTriangulationBranching, JoinRunsRoundBothContoursFromTheirClosest
   const Curve<float> j = tri.join(a, b);
   ASSERT_EQ(j.getNumVertices(), 9);
   const int order[9][2] = {{0, 2}, {0, 3}, {0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}, {1, 0}, {1, 1}};
-  for (int p = 0; p < 9; ++p) EXPECT_TRUE(same(j[p], (order[p][0] ? b : a)[order[p][1]])) << p;
+  for (int p = 0; p < 9; ++p) EXPECT_TRUE(samePlace(j[p], (order[p][0] ? b : a)[order[p][1]])) << p;
   EXPECT_FALSE(j.isOpen());
 }
 
@@ -178,21 +188,41 @@ TEST(CurveStackTriangulationBranching, CappedBranchingClosesTheBody) {
     tri.setTriangulateFirstCaps(true);
     tri.setTriangulateLastCaps(true);
     tri.apply(s);
+    triangulationtesting::expectClosedAndConsistent(tri.getTriMesh(), &tri.getJoinedCurves(),
+                                                   upward ? "upward" : "downward");
+  }
+}
+
+// A body that splits into two and joins again, as the export road meshes it (all caps). Bands and branchings
+// follow the stack's order whatever the depths do: falling depths, and depths so far out that the joined
+// contours' heights round onto a layer's, wind the same way as rising ones.
+TEST(CurveStackTriangulationBranching, SplitAndJoinIsWoundByStackOrder) {
+  const struct {
+    const char* name;
+    std::vector<float> depths;
+  } cases[] = {{"rising", {0, 4, 8, 12}},
+               {"falling", {12, 8, 4, 0}},
+               {"far out", {1000000.0f, 1000000.125f, 1000000.25f}},
+               {"far out, falling", {1000000.25f, 1000000.125f, 1000000.0f}}};
+  for (const auto& c : cases) {
+    CurveStack<float> s(3, 0, 0, 0, 0, false);
+    for (std::size_t k = 0; k < c.depths.size(); ++k) {
+      const float z = c.depths[k];
+      if (k == 0 || k + 1 == c.depths.size()) {
+        s.append(ellipse<float>(24, 0, 0, 4, 2, z));
+      } else {
+        s.append(ellipse<float>(12, -2, 0, 1, 1, z));
+        s.append(ellipse<float>(12, 2, 0, 1, 1, z));
+      }
+    }
+    CurveStackTriangulation2<float> tri;
+    tri.setTriangulateCaps(true);
+    tri.setTriangulateFirstCaps(true);
+    tri.setTriangulateLastCaps(true);
+    tri.apply(s);
+    EXPECT_EQ(tri.getJoinedCurves().getHeight(), 2) << c.name;
     const TriMesh<float> mesh = tri.getTriMesh();
-    std::map<std::tuple<float, float, float>, int> place;
-    std::vector<int> merged;
-    for (int v = 0; v < mesh.getNumVertices(); ++v) {
-      const auto key = std::make_tuple(mesh[v][0], mesh[v][1], mesh[v][2]);
-      merged.push_back(place.emplace(key, static_cast<int>(place.size())).first->second);
-    }
-    std::map<std::pair<int, int>, int> edges;
-    for (unsigned int t = 0; t < mesh.getNumTriangles(); ++t) {
-      const auto& v = mesh.getTriangleIndexes(t);
-      for (int k = 0; k < 3; ++k) ++edges[{merged[v[k]], merged[v[(k + 1) % 3]]}];
-    }
-    for (const auto& [e, count] : edges) {
-      EXPECT_EQ(count, 1) << upward;
-      EXPECT_EQ(edges.count({e.second, e.first}), 1u) << upward;
-    }
+    triangulationtesting::expectConsistentlyWound(mesh, c.name);
+    triangulationtesting::expectClosedAndConsistent(mesh, &tri.getJoinedCurves(), c.name);
   }
 }
