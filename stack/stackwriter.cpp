@@ -1,13 +1,11 @@
 #include "stack/stackwriter.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <iomanip>
 
 #include "foundation/fileinfo.h"
+#include "foundation/filewriteerror.h"
 #include "foundation/valueerror.h"
+#include "foundation/wholefile.h"
 #include "image/imagesourcefile.h"
 #include "image/imagesourcefilemosaic.h"
 #include "image/imagesourcetiffstackplane.h"
@@ -142,23 +140,19 @@ void StackWriter::checkWritable(const Stack& stack) {
 bool StackWriter::write(const Stack& stack, const std::string& fileName) {
   numFatalErrors = 0;
   checkWritable(stack);
-  const std::string partial = fileName + ".part" + std::to_string(::getpid());
-  std::ofstream out(partial, std::ios::out | std::ios::trunc);
-  if (!out) return false;
+  // Written whole or not at all. Only the file raises FileWriteError here (a file that cannot be created,
+  // written or put in place, or a non-file at the name), and that is a false result; the writing's own
+  // errors pass, and no file is left for them either.
   try {
+    WholeFile file(fileName, true, {"bool StackWriter::write(const Stack&, const string&)"});
+    std::ostream& out = file.stream();
     writeHeader(stack, out);
     writeSlices(stack, FileInfo::dirName(fileName), out);
     writeModels(stack, out);
     writePoses(stack, out);
-    out.close();
-  } catch (...) {
-    out.close();
-    std::remove(partial.c_str());
-    throw;
-  }
-  // A full disk or another stream failure is a failed write, not a shorter file.
-  if (out.fail() || std::rename(partial.c_str(), fileName.c_str()) != 0) {
-    std::remove(partial.c_str());
+    if (!out) return false;
+    file.finish();
+  } catch (const FileWriteError&) {
     return false;
   }
   return true;

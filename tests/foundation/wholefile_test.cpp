@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "foundation/filewriteerror.h"
-#include "tests/foundation/filesizelimit.h"
+#include "tests/foundation/filetesting.h"
 
 namespace fs = std::filesystem;
 
@@ -42,11 +42,7 @@ protected:
     text << is.rdbuf();
     return text.str();
   }
-  std::set<std::string> entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-    return names;
-  }
+  std::set<std::string> entries() const { return entriesOf(dir); }
   // The error of `action`, which must raise a FileWriteError naming `target` at `where`.
   static FileWriteError errorOf(const std::function<void()>& action, const std::string& target) {
     try {

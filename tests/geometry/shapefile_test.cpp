@@ -15,7 +15,7 @@
 #include "geometry/curvestack.h"
 #include "geometry/edge.h"
 #include "shapetesting.h"
-#include "tests/foundation/filesizelimit.h"
+#include "tests/foundation/filetesting.h"
 
 using shapetesting::curve;
 using shapetesting::vec;
@@ -208,7 +208,7 @@ TEST_F(ShapeFile, FailedReplacementNamesTheTargetAndKeepsWhatStoodThere) {
   EXPECT_THROW(v.save(path("fifo"), true), FileWriteError);
   EXPECT_TRUE(std::filesystem::is_directory(path("folder.vx")));
   EXPECT_TRUE(std::filesystem::is_fifo(path("fifo.vx")));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 3);
+  EXPECT_EQ(entriesOf(dir), (std::set<std::string>{"big.vx", "folder.vx", "fifo.vx"}));
 }
 
 TEST_F(ShapeFile, ShortVertexIsRefusedBeforeWriting) {

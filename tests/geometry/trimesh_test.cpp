@@ -15,7 +15,7 @@
 #include "foundation/typeerror.h"
 #include "foundation/valueerror.h"
 #include "geometry/triangle.h"
-#include "tests/foundation/filesizelimit.h"
+#include "tests/foundation/filetesting.h"
 
 namespace {
 

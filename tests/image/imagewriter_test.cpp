@@ -8,7 +8,7 @@
 #include "image/imagereader.h"
 #include "image/imagewriter.h"
 #include "imagetesting.h"
-#include "tests/foundation/filesizelimit.h"
+#include "tests/foundation/filetesting.h"
 
 namespace {
 class ImageWriterTest : public TempDir {};
@@ -117,7 +117,7 @@ TEST_F(ImageWriterTest, WriteIsWholeAndTouchesNothingElse) {
                               "File already exists");
   EXPECT_FALSE(std::filesystem::exists(path("nowhere.tif")));
   EXPECT_EQ(std::filesystem::file_size(path("a.tif.partial")), 6u);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 4);
+  EXPECT_EQ(entriesOf(dir), (std::set<std::string>{"a.tif", "a.tif.partial", "fifo.tif", "link.tif"}));
 }
 
 TEST_F(ImageWriterTest, UnwritablePlace) {

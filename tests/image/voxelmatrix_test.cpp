@@ -14,7 +14,7 @@
 #include "foundation/valueerror.h"
 #include "image/voxelmatrix.h"
 #include "imagetesting.h"
-#include "tests/foundation/filesizelimit.h"
+#include "tests/foundation/filetesting.h"
 
 namespace {
 template <class T>
@@ -249,7 +249,7 @@ TEST_F(VoxelMatrixFile, SaveIsWholeAndTouchesNothingElse) {
   EXPECT_FALSE(std::filesystem::exists(path("nowhere.vm")));
   std::ifstream partial(path("a.vm.partial"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(partial), {}), "user's");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 3);
+  EXPECT_EQ(entriesOf(dir), (std::set<std::string>{"a.vm", "a.vm.partial", "link.vm"}));
 }
 
 TEST_F(VoxelMatrixFile, SaveLoadRoundTrip) {

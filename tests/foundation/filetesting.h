@@ -2,6 +2,16 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
+#include <set>
+#include <string>
+
+// The names in a folder: what a save left there besides its file.
+inline std::set<std::string> entriesOf(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
 
 // While it lives, no file of this process may grow past `bytes`: a write beyond fails with EFBIG instead of
 // stopping the process. A full disk that a test can make whether or not it runs as root.
