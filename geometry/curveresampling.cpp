@@ -1,5 +1,6 @@
 #include "geometry/curveresampling.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -132,11 +133,13 @@ void CurveResampling<T>::polylineInto(const Curve<T>& in, Curve<T>& out) {
     arcLengths(in, false, c);
     const T length = c[n - 1];
     checkLength(length, where);
+    const T step = length / T(m - 1);
     T t = T(0);
     int J = 0;
     for (int i = 1; i < m - 1; ++i) {
-      t = t + length / T(m - 1);
-      // Rounding of the running sum may reach the length: the sample then stays on the last edge.
+      // Rounding of the running sum may reach or pass the length: the sample then stays at the end of the
+      // last edge instead of running past it.
+      t = std::min(t + step, length);
       while (J < n - 1 && c[J] <= t) ++J;
       if (J < 1) J = 1;
       interpolate(in[J - 1], in[J], t, c[J - 1], c[J], target[i]);

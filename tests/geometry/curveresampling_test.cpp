@@ -47,17 +47,38 @@ TEST(CurveResampling, TableOfCurves) {
   }
 }
 
-TEST(CurveResampling, ManySamplesOnALongLineStayOnIt) {
-  // The running sum may reach the length through rounding before the last sample.
-  Curve<float> line(2, 2, 0, 0, true);
-  line[0] = Vector<float>(std::vector<float>{0, 0});
-  line[1] = Vector<float>(std::vector<float>{0.1f, 0});
-  Curve<float> out;
-  CurveResampling<float>().apply(line, out, 100000);
-  ASSERT_EQ(out.getSize(), 100000);
-  for (int i = 0; i < out.getSize(); ++i) {
-    ASSERT_GE(out[i][0], 0.0f);
-    ASSERT_LE(out[i][0], 0.1f * 1.0001f);
+namespace {
+
+// Every sample lies on the x axis between 0 and end, each at or after the one before; stops at the first
+// that does not.
+void expectInOrderOnTheAxis(const Curve<float>& out, float end) {
+  for (int i = 1; i < out.getSize(); ++i) {
+    ASSERT_EQ(out[i][1], 0.0f) << i;
+    ASSERT_GE(out[i][0], out[i - 1][0]) << i;
+    ASSERT_LE(out[i][0], end) << i;
+  }
+}
+
+}  // namespace
+
+TEST(CurveResampling, ManySamplesAlongALineStayOnItInOrder) {
+  // The running sum of the steps may pass the length through rounding before the last sample.
+  const struct {
+    curvepoints::Points<float> in;
+    int m;
+  } cases[] = {
+      {{{0, 0}, {0.1f, 0}}, 100000},
+      {{{0, 0}, {1, 0}}, 100001},
+      {{{0, 0}, {1, 0}, {3, 0}}, 1000000},
+  };
+  for (const auto& c : cases) {
+    const float end = c.in.back()[0];
+    SCOPED_TRACE(end);
+    Curve<float> out;
+    CurveResampling<float>().apply(curveOf(c.in, true), out, c.m);
+    ASSERT_EQ(out.getSize(), c.m);
+    EXPECT_EQ(out[c.m - 1][0], end);
+    expectInOrderOnTheAxis(out, end);
   }
 }
 
