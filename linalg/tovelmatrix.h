@@ -55,6 +55,14 @@ public:
   const T& operator()(const Vector<int>& index) const { return rowData[index[0]][index[1]]; }
 
   Matrix<T>& operator=(const Matrix<T>& m);
+  // Takes the rows of m, which is left empty; this matrix's former rows are released.
+  Matrix<T>& operator=(Matrix<T>&& m) noexcept {
+    if (this != &m) {
+      Matrix<T> taken(static_cast<Matrix<T>&&>(m));
+      swap(taken);
+    }
+    return *this;
+  }
   void swap(Matrix<T>& m);
   void fill(T value);
   void setZeros();

@@ -53,11 +53,26 @@ SquareMatrix<T>::SquareMatrix(const Quaternion<T>& q, bool homogeneous) : Matrix
 template <class T>
 SquareMatrix<T>::~SquareMatrix() {}
 
-template <class T>
-void SquareMatrix<T>::setSize(int rows, int cols) {
+namespace {
+
+void requireSquare(int rows, int cols) {
   if (rows != cols)
     raise<SizeError>("void SquareMatrix<T>::setSize(const int, const int)", "Arguments n and p have distinct values.");
+}
+
+}  // namespace
+
+template <class T>
+void SquareMatrix<T>::setSize(int rows, int cols) {
+  requireSquare(rows, cols);
   Matrix<T>::setSize(rows, cols);
+}
+
+template <class T>
+SquareMatrix<T>& SquareMatrix<T>::operator=(Matrix<T>&& m) {
+  requireSquare(m.getSize1(), m.getSize2());
+  Matrix<T>::operator=(static_cast<Matrix<T>&&>(m));
+  return *this;
 }
 
 template <class T>

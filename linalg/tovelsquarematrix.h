@@ -29,7 +29,10 @@ public:
   SquareMatrix(const SquareMatrix<T>& m) = default;
   SquareMatrix(SquareMatrix<T>&& m) noexcept = default;
   SquareMatrix<T>& operator=(const SquareMatrix<T>& m) = default;
+  SquareMatrix<T>& operator=(SquareMatrix<T>&& m) noexcept = default;
   using Matrix<T>::operator=;
+  // Takes the rows of a square m; any other shape is refused, as in a copy, and both stay unchanged.
+  SquareMatrix<T>& operator=(Matrix<T>&& m);
   ~SquareMatrix() override;
 
   void setSize(int n, int p) override;

@@ -34,7 +34,9 @@ public:
     setSize(checkedSize(n));
   }
   Vector(const Vector& v) : size(0), elements(nullptr), shallow(false), borrowed(false) { copyElements(v); }
-  Vector(Vector&& v) noexcept : size(0), elements(nullptr), shallow(false), borrowed(false) {
+  // Takes an owned array; a shallow or borrowing source keeps its array, so its elements are copied.
+  // Not noexcept for that reason: the copy allocates.
+  Vector(Vector&& v) : size(0), elements(nullptr), shallow(false), borrowed(false) {
     if (!v.ownsElements()) {
       copyElements(v);
     } else {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 // ---- Container ----
@@ -82,6 +83,33 @@ TEST(MatrixContainer, CopyAndAssignmentFollowSourceRows) {
   const Matrix<double> copied(columnsOnly);
   EXPECT_EQ(copied.getSize1(), 0);
   EXPECT_EQ(copied.getSize2(), 5);
+}
+
+TEST(MatrixContainer, MoveAssignmentTakesTheRows) {
+  Matrix<double> source = mat<double>({{1, 2}, {3, 4}});
+  const double* row = source[1].data();
+  Matrix<double> target(5, 5);
+  target = std::move(source);
+  EXPECT_EQ(target[1].data(), row);
+  EXPECT_EQ(target, mat<double>({{1, 2}, {3, 4}}));
+  EXPECT_EQ(source.getSize1(), 0);
+
+  // A square matrix takes the rows of a square one and refuses any other shape, as a copy does.
+  SquareMatrix<double> square(3);
+  Matrix<double> squareRows = mat<double>({{5, 6}, {7, 8}});
+  row = squareRows[0].data();
+  square = std::move(squareRows);
+  EXPECT_EQ(square.getSize(), 2);
+  EXPECT_EQ(square[0].data(), row);
+  Matrix<double> wide(2, 3);
+  expectError<SizeError>([&] { square = std::move(wide); }, "void SquareMatrix<T>::setSize(const int, const int)",
+                         "Arguments n and p have distinct values.");
+  EXPECT_EQ(square.getSize(), 2);
+  EXPECT_EQ(wide.getSize2(), 3);
+  SquareMatrix<double> other(4);
+  row = other[3].data();
+  square = std::move(other);
+  EXPECT_EQ(square[3].data(), row);
 }
 
 TEST(MatrixContainer, SwapExchangesEverything) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
 #include "foundation/matherror.h"
 #include "foundation/rangeerror.h"
@@ -63,6 +65,22 @@ TEST(VectorStorage, CopiesAreDeepAndOwning) {
   EXPECT_EQ(array[0], 1);
   Vector<int> moved(std::move(copy));
   EXPECT_EQ(elementsOf(moved), (std::vector<int>{9, 2, 3}));
+}
+
+TEST(VectorStorage, MovesTakeOnlyOwnedArrays) {
+  Vector<int> owner = vec({1, 2, 3});
+  const int* array = owner.data();
+  Vector<int> taken(std::move(owner));
+  EXPECT_EQ(taken.data(), array);
+  EXPECT_EQ(owner.data(), nullptr);
+  // A view keeps its array, so the move copies it: a move may allocate, and may therefore throw.
+  int viewed[2] = {4, 5};
+  Vector<int> view = Vector<int>::view(viewed, 2);
+  Vector<int> copied(std::move(view));
+  EXPECT_NE(copied.data(), viewed);
+  EXPECT_FALSE(copied.isShallow());
+  EXPECT_EQ(view.data(), viewed);
+  EXPECT_FALSE(std::is_nothrow_move_constructible_v<Vector<int>>);
 }
 
 TEST(VectorStorage, ShallowVectorsWriteThroughButNeverResize) {
