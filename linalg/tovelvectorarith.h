@@ -99,6 +99,7 @@ inline T sqrtT(T x) {
   else return fromDouble<T>(::std::sqrt(static_cast<double>(x)));
 }
 
+// The element type's name as refusals spell it; specialised for each element type below.
 template <class T>
 const char* typeName();
 
@@ -133,3 +134,12 @@ void sortAscending(T* a, int n) {
   M(float)                      \
   M(double)                     \
   M(long double)
+
+// Defined once, in tovelvector.cpp.
+namespace VectorArith {
+#define VECTOR_TYPE_NAME_DECLARATION(T) \
+  template <>                           \
+  const char* typeName<T>();
+VECTOR_FOR_EACH_TYPE(VECTOR_TYPE_NAME_DECLARATION)
+#undef VECTOR_TYPE_NAME_DECLARATION
+}  // namespace VectorArith
