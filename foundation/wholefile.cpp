@@ -30,7 +30,7 @@ WholeFile::WholeFile(const std::string& target, bool overwrite, Texts texts)
     if (!overwrite) fail(this->texts.exists);
     if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) fail("Not a regular file");
     // The replacement keeps the permissions of the file it replaces, as a file rewritten in place would.
-    if (S_ISREG(status.st_mode)) keptMode = status.st_mode & 0777;
+    if (S_ISREG(status.st_mode)) keptMode = static_cast<int>(status.st_mode & 0777);
   }
   createTemporary();
 }
@@ -118,7 +118,7 @@ bool WholeFile::writeOut(const char* data, std::size_t size) {
 
 void WholeFile::finish() {
   if (!flushBlock()) fail(cannotWrite);
-  if (keptMode != 0) ::fchmod(fd, keptMode);
+  if (keptMode >= 0) ::fchmod(fd, static_cast<mode_t>(keptMode));
   const int closing = fd;
   fd = -1;
   if (::close(closing) != 0) fail(cannotWrite);

@@ -74,7 +74,7 @@ private:
   bool overwrite;
   Texts texts;
   int fd = -1;
-  unsigned keptMode = 0;
+  int keptMode = -1;  // the permissions of a replaced file, none for a new one
   bool writeFailed = false;
   std::unique_ptr<char[]> buffer;
   std::size_t capacity = 0;

@@ -95,6 +95,12 @@ TEST_F(WholeFileTest, OverwriteReplacesFilesAndLinksButNotWhatALinkPointsAt) {
   struct stat status;
   ASSERT_EQ(::stat(path("old").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
+  ::chmod(path("old").c_str(), 0);
+  save(path("old"), true, "newer");
+  ASSERT_EQ(::stat(path("old").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0u);
+  ::chmod(path("old").c_str(), 0600);
+  EXPECT_EQ(contents("old"), "newer");
 
   put("pointee", "kept");
   fs::create_symlink(path("pointee"), path("link"));
