@@ -15,10 +15,10 @@
 #include "foundation/fileinfo.h"
 #include "foundation/valueerror.h"
 #include "image/imagesourcefile.h"
-#include "image/inputfile.h"
 #include "image/imagesourcefilemosaic.h"
 #include "image/imagesourcetiffstackplane.h"
 #include "image/imagesourcevoxelmatrixplane.h"
+#include "image/inputfile.h"
 #include "stack/calibrationcurve.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
@@ -510,9 +510,8 @@ void StackReader::inputRelPosition(const Tokens& tokens, StackIOContext& context
 void StackReader::inputRotate(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
   StackSlice& slice = require(context.getSlice());
-  const float angle = toFiniteFloat(tokens[1]);
   Registration registration = slice.getRegistration();
-  registration.setRotationAngle(angle);
+  registration.setRotationAngle(toFiniteFloat(tokens[1]));
   slice.setRegistration(registration);
 }
 

@@ -1,16 +1,24 @@
 // vyrexport: exports the models of a stack description file as shape files and triangle meshes.
 #include "foundation/exception.h"
 #include "foundation/fileinfo.h"
+#include "foundation/valueerror.h"
 #include "geometry/curvestack.h"
 #include "geometry/curvestacktriangulation2.h"
 #include "geometry/shape.h"
 #include "geometry/trimesh.h"
 #include "stack/model.h"
+#include "stack/modelitem.h"
 #include "stack/modelproperties.h"
 #include "stack/stack.h"
 #include "stack/stackreader.h"
 #include "stack/stackreconstruction.h"
+#include "stack/stackslice.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -46,36 +54,107 @@ void printLog(const std::vector<std::string>& log) {
   for (size_t i = 0; i < log.size(); ++i) std::cerr << "  " << i << ": " << log[i] << std::endl;
 }
 
+// Something stands at the name, whatever it is and whether or not it can be read; a name that cannot be
+// looked at counts as taken.
+bool somethingAt(const std::string& name) {
+  struct stat status;
+  return ::lstat(name.c_str(), &status) == 0 || errno != ENOENT;
+}
+
 // Asks before a shape file is replaced; only an answer starting with y or Y overwrites.
 bool mayWrite(const std::string& fileName) {
-  if (!FileInfo::fileExists(fileName)) return true;
+  if (!somethingAt(fileName)) return true;
   std::cerr << "Overwrite existing file " << fileName << "? [y/n] " << std::flush;
   char answer = 0;
   if (!(std::cin >> answer)) return false;
   return answer == 'y' || answer == 'Y';
 }
 
-void saveMesh(const CurveStack<float>& contours, const Vector<CurveStackTriangulationContourTag>& tags,
-              const ModelProperties& properties, const std::string& outputName) {
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+bool allFinite(const VertexStack<float>& shape) {
+  for (int level = 0; level < shape.getHeight(); ++level) {
+    const Vertices<float>& vertices = shape[level];
+    for (int p = 0; p < vertices.getNumVertices(); ++p) {
+      const Vector<float>& vertex = vertices[p];
+      for (int c = 0; c < vertex.getSize(); ++c)
+        if (!std::isfinite(vertex[c])) return false;
+    }
+  }
+  return true;
+}
+
+// The stack indices of a model's slices, one per item in the order of the model's curves.
+std::vector<int> sliceIndices(const Stack& stack, const Model& model) {
+  std::vector<int> indices;
+  for (int i = 0; i < stack.getSize(); ++i) {
+    const StackSlice& slice = stack.getSlice(i);
+    for (int k = 0; k < slice.getNumItems(); ++k)
+      if (slice.getItem(k).getModel() == &model) indices.push_back(i);
+  }
+  return indices;
+}
+
+// The slice of the first contour too short for a cap that may be put on it (a tagged contour, or one at the
+// first or last depth); empty when there is none.
+std::string shortCapSlice(const CurveStack<float>& contours, const Vector<CurveStackTriangulationContourTag>& tags,
+                          const Stack& stack, const std::vector<int>& slices, const Vector<float>& depths) {
+  const int n = std::min(contours.getHeight(), static_cast<int>(slices.size()));
+  if (n == 0) return std::string();
+  const float first = depths[slices.front()];
+  const float last = depths[slices[static_cast<std::size_t>(n - 1)]];
+  for (int i = 0; i < n; ++i) {
+    const int slice = slices[static_cast<std::size_t>(i)];
+    const bool mayBeCapped = (i < tags.getSize() && tags[i] != CurveStackTriangulationContourTag::None) ||
+                             depths[slice] == first || depths[slice] == last;
+    if (contours[i].getNumVertices() < 3 && mayBeCapped) return stack.getSlice(slice).getName();
+  }
+  return std::string();
+}
+
+// An error of the triangulation says which model (and, for a contour too short to cap, which slice) it met.
+[[noreturn]] void rethrowWithContext(Exception& error, const Model& model, const std::string& slice) {
+  std::string context = " (model " + quoted(model.getName());
+  if (!slice.empty()) context += ", slice " + quoted(slice);
+  error.setWhat(error.getWhat() + context + ")");
+  throw;
+}
+
+void saveMesh(const CurveStack<float>& contours, const Model& model, const StackReconstruction<float>& reconstruction,
+              const Stack& stack, const std::string& outputName) {
+  const Vector<CurveStackTriangulationContourTag> tags = reconstruction.contourTags(model);
+  const ModelProperties& properties = model.getProperties();
   CurveStackTriangulation2<float> triangulation;
   triangulation.setContourTags(tags);
   if (properties.hasBeginCapFlag()) triangulation.setTriangulateFirstCaps(properties.getBeginCapFlag());
   if (properties.hasEndCapFlag()) triangulation.setTriangulateLastCaps(properties.getEndCapFlag());
   triangulation.setTriangulateCaps(true);
-  triangulation.apply(contours);
+  try {
+    triangulation.apply(contours);
+  } catch (Exception& error) {
+    rethrowWithContext(error, model,
+                       shortCapSlice(contours, tags, stack, sliceIndices(stack, model), reconstruction.getZMap()));
+  }
+  const unsigned int incomplete = triangulation.getNumIncompleteCaps();
+  if (incomplete > 0)
+    std::cerr << "Warning: " << incomplete << (incomplete == 1 ? " cap" : " caps") << " of model "
+              << quoted(model.getName()) << " could not be completed." << std::endl;
   const TriMesh<float> mesh = triangulation.getTriMesh();
   mesh.save(outputName, false);
 }
 
-void exportModel(const Model& model, const StackReconstruction<float>& reconstruction, const std::string& baseName) {
+void exportModel(const Model& model, const StackReconstruction<float>& reconstruction, const Stack& stack,
+                 const std::string& baseName) {
   const std::unique_ptr<Shape<float>> shape(reconstruction.apply(model));
+  // Coordinates beyond the float range (huge calibrations) would make files of numbers no reader takes.
+  if (!allFinite(dynamic_cast<const VertexStack<float>&>(*shape)))
+    raise<ValueError>("void exportModel(const Model&, ...)",
+                      "Model " + quoted(model.getName()) + " has coordinates that are not finite numbers");
   const std::string outputName = baseName + "-" + fileComponent(model.getName());
   if (!mayWrite(shape->fileName(outputName))) return;
   shape->save(outputName, true);
-  const ModelProperties& properties = model.getProperties();
-  if (properties.getGeometry() != Polygon) return;
-  saveMesh(dynamic_cast<const CurveStack<float>&>(*shape), reconstruction.contourTags(model), properties,
-           outputName);
+  if (model.getProperties().getGeometry() != Polygon) return;
+  saveMesh(dynamic_cast<const CurveStack<float>&>(*shape), model, reconstruction, stack, outputName);
 }
 
 int run(int argc, char** argv) {
@@ -83,14 +162,13 @@ int run(int argc, char** argv) {
   const bool all = std::string(argv[1]) == "-all";
   const std::string input = inputName(all ? argv[2] : argv[1]);
   const std::string modelName = all ? std::string() : std::string(argv[2]);
-  if (!FileInfo::fileExists(input)) {
+  // The reader opens regular files only: a folder, FIFO or device is refused here, never read or waited on.
+  Stack stack;
+  StackReader reader;
+  if (!reader.read(stack, input)) {
     std::cerr << "Cannot open file " << input << std::endl;
     return kUsageFailure;
   }
-
-  Stack stack;
-  StackReader reader;
-  reader.read(stack, input);
   printLog(reader.getLog());
 
   std::vector<int> selected;
@@ -107,7 +185,7 @@ int run(int argc, char** argv) {
 
   const StackReconstruction<float> reconstruction(stack);
   const std::string baseName = FileInfo::baseName(input);
-  for (int index : selected) exportModel(stack.getModel(index), reconstruction, baseName);
+  for (int index : selected) exportModel(stack.getModel(index), reconstruction, stack, baseName);
   return 0;
 }
 

@@ -1,7 +1,9 @@
 // Runs the built vyrexport like a user would, in a scratch directory, and checks its files, messages and exit codes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -52,7 +54,8 @@ protected:
 
   Outcome run(const std::string& arguments, const std::string& input = "") {
     writeFile(dir / "stdin.txt", input);
-    const std::string command = "cd '" + dir.string() + "' && '" + VYREXPORT_PATH + "' " + arguments +
+    // Bounded, so that a run that blocks (on a FIFO, say) fails instead of hanging the tests.
+    const std::string command = "cd '" + dir.string() + "' && timeout 20 '" + VYREXPORT_PATH + "' " + arguments +
                                 " <stdin.txt >stdout.txt 2>stderr.txt";
     const int status = std::system(command.c_str());
     Outcome result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir / "stdout.txt"),
@@ -133,11 +136,18 @@ TEST_F(VyrExport, WrongArgumentCountsPrintBothUsageLines) {
   }
 }
 
-TEST_F(VyrExport, MissingInputNamesTheFileItTriedToOpen) {
+TEST_F(VyrExport, InputThatCannotBeReadNamesTheFileItTriedToOpen) {
+  // Only a regular file is read: a folder or a FIFO is refused like a missing file, never read or waited on.
+  fs::create_directory(dir / "folder.vyr");
+  ASSERT_EQ(::mkfifo((dir / "pipe.vyr").c_str(), 0600), 0);
   const struct { const char* arguments; const char* message; } cases[] = {
       {"stack m", "Cannot open file stack.vyr\n"},
       {"stack.VYR m", "Cannot open file stack.VYR.vyr\n"},
       {"-all stack.vyr", "Cannot open file stack.vyr\n"},
+      {"-all folder.vyr", "Cannot open file folder.vyr\n"},
+      {"folder m", "Cannot open file folder.vyr\n"},
+      {"-all pipe", "Cannot open file pipe.vyr\n"},
+      {"pipe.vyr m", "Cannot open file pipe.vyr\n"},
   };
   for (const auto& c : cases) {
     const Outcome r = run(c.arguments);
@@ -307,4 +317,121 @@ TriangulationTag End;
   const std::string mesh = readFile(dir / "vm-cell.tm");
   EXPECT_EQ(firstLines(mesh, 3), "# 8\n# 3\n# 7\n");
   EXPECT_NE(mesh.find("\n# 10\n"), std::string::npos) << mesh;
+}
+
+namespace {
+
+// One polygon model "m" on two slices of blank.img, its contours given as MODELITEMDATA texts; the header
+// records come first, so that a test can set calibrations and caps.
+std::string polygonStack(const std::string& header, const std::string& first, const std::string& second) {
+  return "FileFormatVersion 1.04;\n" + header + "SLICE \"s0\" \"blank.img\";\nSLICE \"s1\" \"blank.img\";\n" +
+         "MODEL \"m\";\nPRIMITIVE Polygon;\nBeginCap true;\nEndCap true;\n" +
+         "MODELITEM \"m\" \"s0\";\nMODELITEMDATA " + first + ";\nMODELITEM \"m\" \"s1\";\nMODELITEMDATA " + second +
+         ";\n";
+}
+
+const char* const kSquare = "10,10 20,10 20,20 10,20";
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST_F(VyrExport, AnythingAtAShapeFileNameIsAskedAboutAndKeptOnNo) {
+  writeFile(dir / "demo.vyr", kDemo);
+  const fs::path target = dir / "demo-outline.cs";
+  const struct { const char* kind; void (*make)(const fs::path&); } cases[] = {
+      {"dangling link", [](const fs::path& p) { fs::create_symlink("nowhere.cs", p); }},
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+      // Only for an unprivileged user, who cannot open it, is this one a question of existence.
+      {"unreadable file",
+       [](const fs::path& p) {
+         writeFile(p, "old");
+         fs::permissions(p, fs::perms::owner_write);
+       }},
+  };
+  for (const auto& c : cases) {
+    c.make(target);
+    const auto before = fs::symlink_status(target).type();
+    const Outcome r = run("-all demo.vyr", "n\n");
+    EXPECT_EQ(r.exitCode, 0) << c.kind << ": " << r.err;
+    EXPECT_EQ(r.err, "Overwrite existing file demo-outline.cs? [y/n] ") << c.kind;
+    EXPECT_EQ(fs::symlink_status(target).type(), before) << c.kind;
+    EXPECT_FALSE(fs::exists(dir / "demo-outline.tm")) << c.kind;
+    EXPECT_TRUE(fs::exists(dir / "demo-path.cs")) << c.kind;
+    fs::remove_all(target);
+    fs::remove(dir / "demo-path.cs");
+    fs::remove(dir / "demo-marks.vs");
+  }
+}
+
+TEST_F(VyrExport, OnlyARegularFileIsReplacedAtAnOutputName) {
+  writeFile(dir / "demo.vyr", kDemo);
+  const struct { const char* name; const char* answer; } cases[] = {
+      {"demo-outline.cs", "y\n"},  // asked about and answered yes
+      {"demo-outline.tm", ""},     // the mesh is never asked about
+  };
+  for (const auto& c : cases) {
+    for (bool fifo : {true, false}) {
+      const fs::path target = dir / c.name;
+      if (fifo)
+        ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+      else
+        fs::create_directory(target);
+      const auto before = fs::symlink_status(target).type();
+      const Outcome r = run("demo.vyr outline", c.answer);
+      EXPECT_EQ(r.exitCode, 2) << c.name << ": " << r.err;
+      EXPECT_TRUE(contains(r.err, c.name)) << r.err;
+      EXPECT_FALSE(contains(r.err, ".tmp")) << r.err;
+      EXPECT_EQ(fs::symlink_status(target).type(), before) << c.name;
+      fs::remove_all(dir / "demo-outline.cs");
+      fs::remove_all(dir / "demo-outline.tm");
+    }
+  }
+}
+
+TEST_F(VyrExport, RealsThatAreNotNumbersAreLoggedAndSkipped) {
+  writeFile(dir / "n.vyr", polygonStack("PIXWIDTH 2;\nPIXWIDTH nan;\nRELPOSITION 3;\nRELDEPTH inf;\n", kSquare, kSquare));
+  const Outcome r = run("n.vyr m");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "2 errors/warnings were encountered: \n"
+            "  0: Error on PIXWIDTH: invalid argument.\n"
+            "  1: Error on RELDEPTH: invalid argument.\n");
+  EXPECT_EQ(readFile(dir / "n-m.cs"),
+            "# 2\n# 3\n# 2\n\n\n# 4\n-492 492 0\n-472 492 0\n-472 472 0\n-492 472 0\n"
+            "\n\n# 4\n-492 492 3\n-472 492 3\n-472 472 3\n-492 472 3\n");
+}
+
+TEST_F(VyrExport, AModelOutOfTheNumberRangeIsNotWritten) {
+  // Finite calibrations whose products leave the float range.
+  writeFile(dir / "o.vyr", polygonStack("PIXWIDTH 1e30;\nPIXASPECT 1e30;\n", kSquare, kSquare));
+  const Outcome r = run("o.vyr m");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(contains(r.err, "Model \"m\" has coordinates that are not finite numbers")) << r.err;
+  EXPECT_EQ(countShapeFiles(), 0);
+}
+
+TEST_F(VyrExport, IncompleteCapsAreReportedAndTheMeshIsWritten) {
+  const char* const contours[] = {
+      "10,10 10,10 20,10 20,10 20,20 20,20 10,20 10,20",  // every vertex doubled
+      "10,10 20,10 20,20 10,20 10,10 0,10 0,0 10,0",      // a figure eight touching itself
+  };
+  for (const char* contour : contours) {
+    writeFile(dir / "c.vyr", polygonStack("", contour, kSquare));
+    const Outcome r = run("c.vyr m");
+    EXPECT_EQ(r.exitCode, 0) << contour << ": " << r.err;
+    EXPECT_EQ(r.err, "Warning: 1 cap of model \"m\" could not be completed.\n") << contour;
+    EXPECT_TRUE(fs::exists(dir / "c-m.tm")) << contour;
+    fs::remove(dir / "c-m.cs");
+    fs::remove(dir / "c-m.tm");
+  }
+}
+
+TEST_F(VyrExport, AContourTooShortToCapNamesItsModelAndSlice) {
+  writeFile(dir / "t.vyr", polygonStack("", kSquare, "10,10 20,20"));
+  const Outcome r = run("t.vyr m");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(contains(r.err, "The polygonal curve contains less than 3 vertices (model \"m\", slice \"s1\")"))
+      << r.err;
 }
