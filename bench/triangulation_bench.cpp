@@ -76,4 +76,4 @@ BENCHMARK(OneContourPerLayer)->Args({50, 100})->Args({200, 100})->Args({200, 400
 BENCHMARK(TwoContoursPerLayer)->Args({50, 100})->Args({200, 400})->Unit(benchmark::kMillisecond);
 BENCHMARK(BranchingLayers)->Args({10, 50})->Args({10, 100})->Args({20, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(LeastCostBands)->Args({20, 25})->Args({20, 50})->Args({20, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(EarClipping)->Arg(100)->Arg(400)->Arg(1600)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(EarClipping)->Arg(1600)->Arg(6400)->Arg(25600)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 
 #include "geometry/curve.h"
 #include "geometry/edge.h"
+#include "geometry/segmentboxtree.h"
 #include "geometry/triangle.h"
 #include "geometry/trimesh.h"
 
@@ -35,16 +36,34 @@ public:
   bool weakDiagonal(int a, int b) const;
 
 private:
-  int prev(int i) const;
-  int next(int i) const;
-  T turn(int a, int b, int c) const;
-  void clip(int c);
+  // The remaining polygon is a ring of the curve's positions ("nodes"); clipping unlinks a node, so the
+  // remaining positions keep their order and the first ear in position order is the lowest node that is one.
+  int nodeAt(int position) const;
+  T turnOf(int a, int b, int c) const;
+  bool isLeft(int a, int b, int c) const { return turnOf(a, b, c) > T(0); }
+  bool isLeftOn(int a, int b, int c) const { return turnOf(a, b, c) >= T(0); }
+  bool isInCone(int a, int b) const;
+  bool isWeakDiagonal(int a, int b) const;
+  bool isDiagonal(int a, int b) const { return isInCone(a, b) && isInCone(b, a) && isWeakDiagonal(a, b); }
+  double x(int node) const;
+  double y(int node) const;
+  void indexEdges();
+  void setEdge(int a, int b);
+  int firstEarFrom(int node, int stop) const;
+  int clip(int c);
 
   Curve<T> polygon;
   TriMesh<T> mesh;
-  std::vector<bool> earFlags;
-  std::vector<std::int32_t> vertexIndexes;
+  std::vector<char> earFlags;
+  std::vector<std::int32_t> prevNodes;
+  std::vector<std::int32_t> nextNodes;
+  int head;
+  int remaining;
   bool complete;
+  // The ring's edges by place in the plane, each named by its first node, and the widening of a search for
+  // crossings that covers their rounding.
+  mutable SegmentBoxTree edgeTree;
+  double searchMargin;
   // Scratch shapes re-pointed at the polygon's slots for each test, so a test allocates nothing.
   mutable Triangle<T> scratchTriangle;
   mutable Edge<T> scratchSegment;

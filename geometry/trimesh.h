@@ -42,6 +42,7 @@ public:
   unsigned int getNumTriangles() const { return static_cast<unsigned int>(triangles.size()); }
   const TriangleIndexes& getTriangleIndexes(unsigned int t) const { return triangles[t]; }
   void addTriangle(unsigned int i, unsigned int j, unsigned int k) { triangles.push_back({i, j, k}); }
+  void reserveTriangles(unsigned int n) { triangles.reserve(n); }
   void setTriangles(const std::vector<Vector<unsigned int>>& list);
   void removeTriangle(unsigned int t);
   void remove(unsigned int v);

@@ -127,3 +127,31 @@ TEST(PolygonTriangulation, TestsOnPositions) {
   EXPECT_FALSE(pt.inCone(2, 4));      // out of the convex corner
   EXPECT_TRUE(pt.weakDiagonal(1, 3));
 }
+
+// A long wobbly clockwise contour, as a capped model's first slice can be: every vertex is used, the triangles
+// cover the polygon's area exactly once and all turn its way.
+TEST(PolygonTriangulation, LongWobblyContourIsCoveredOnce) {
+  const int n = 20000;
+  Curve<double> c(3, n, 0, 0, false);
+  for (int i = 0; i < n; ++i) {
+    const double a = -2 * 3.14159265358979 * i / n;
+    const double r = 10 + std::sin(97 * a) + 0.5 * std::sin(1013 * a);
+    c[i][0] = r * std::cos(a);
+    c[i][1] = r * std::sin(a);
+    c[i][2] = 0;
+  }
+  PolygonTriangulation<double> pt;
+  pt.apply(c);
+  ASSERT_TRUE(pt.isComplete());
+  const TriMesh<double>& mesh = pt.getTriMesh();
+  ASSERT_EQ(mesh.getNumTriangles(), static_cast<unsigned int>(n - 2));
+  double area = 0;
+  for (unsigned int t = 0; t < mesh.getNumTriangles(); ++t) {
+    const auto& k = mesh.getTriangleIndexes(t);
+    const double turn = (c[k[1]][0] - c[k[0]][0]) * (c[k[2]][1] - c[k[0]][1]) -
+                        (c[k[1]][1] - c[k[0]][1]) * (c[k[2]][0] - c[k[0]][0]);
+    EXPECT_LE(turn, 1e-12) << "triangle " << t << " turns against the polygon";
+    area += turn;
+  }
+  EXPECT_NEAR(area, c.twiceArea(0, 1), 1e-6 * std::abs(area));
+}
