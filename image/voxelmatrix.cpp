@@ -53,9 +53,13 @@ std::int64_t remainingBytes(std::istream& stream) {
 }
 
 // The voxels of a file must be exactly what its sizes say: never fewer (unset voxels), never a size that
-// allocates without bound or wraps.
+// allocates without bound or wraps. Each size must also fit on its own: one size 0 makes the product 0, and
+// the others would still allocate planes and rows that the file cannot fill.
 bool voxelsFit(std::int64_t s1, std::int64_t s2, std::int64_t s3, std::size_t bytes, std::int64_t available) {
-  if (s1 < 0 || s2 < 0 || s3 < 0 || available < 0) return false;
+  if (available < 0) return false;
+  for (const std::int64_t size : {s1, s2, s3})
+    if (size < 0 || static_cast<unsigned __int128>(size) * bytes > static_cast<unsigned __int128>(available))
+      return false;
   const unsigned __int128 needed = static_cast<unsigned __int128>(s1) * s2 * s3 * bytes;
   return needed == static_cast<unsigned __int128>(available);
 }

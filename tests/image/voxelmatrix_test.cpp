@@ -301,6 +301,11 @@ TEST_F(VoxelMatrixFile, LyingHeadersAreRefused) {
       {"negative", {0, 0, 0, 1, 2, -1, 2, 2, 0, 0, 0, 0}, 0},
       {"huge", {0, 0, 0, 1, 2, 1 << 30, 1 << 30, 1 << 30, 0, 0, 0, 0}, 4},
       {"format 0 short", {5, 5, 5}, 10},
+      // A zero size makes the product 0, the others would still allocate planes and rows with no voxels.
+      {"planes without rows", {0, 0, 0, 1, 2, 0, 4, 1000, 0, 0, 0, 0}, 0},
+      {"rows without columns", {0, 0, 0, 1, 2, 1000, 0, 3, 0, 0, 0, 0}, 0},
+      {"format 0 planes without rows", {0, 1, 1000}, 0},
+      {"all planes without rows", {0, 0, 0, 1, 2, 0, 0x7fffffff, 0x7fffffff, 0, 0, 0, 0}, 0},
       {"cut header", {0, 0, 0, 1}, 0},
   };
   for (const auto& c : cases) {
