@@ -45,7 +45,10 @@ template <class T>
 QuadMesh<T>::QuadMesh(const QuadMesh<T>& other)
     : CurveStack<T>(other), vertexColors(nullptr), beginCap(nullptr), endCap(nullptr) {
   copyCapsOf(other);
-  if (other.vertexColors) vertexColors = new QuadMesh<int>(*other.vertexColors);
+  if (other.vertexColors) {
+    vertexColors = new QuadMesh<int>(*other.vertexColors);
+    vertexColors->heldAsColors = true;
+  }
 }
 
 template <class T>
@@ -314,7 +317,9 @@ void QuadMesh<T>::setVertexColors(QuadMesh<int>* colors) {
   if (colors == nullptr) return;
   if (colors->getHeight() != this->getHeight() || colors->getWidth() != getWidth())
     raise<SizeError>("void QuadMesh<T>::setVertexColors(...)", "Incompatible color array dimensions");
-  vertexColors = colors;
+  // Two owners would delete it twice.
+  vertexColors = colors->heldAsColors ? new QuadMesh<int>(*colors) : colors;
+  vertexColors->heldAsColors = true;
 }
 
 template <class T>

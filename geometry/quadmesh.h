@@ -51,7 +51,7 @@ public:
   QuadMesh<int> closestPointMap(const QuadMesh<T>& other) const;
   TriMesh<T> toTriMesh(bool unused) const;
 
-  // Colours: the mesh owns the colour mesh it is handed.
+  // Colours: the mesh owns the colour mesh it is handed; one that another mesh holds is copied instead.
   void setVertexColors(QuadMesh<int>* colors);
   QuadMesh<int>* getVertexColors() { return vertexColors; }
   const QuadMesh<int>* getVertexColors() const { return vertexColors; }
@@ -98,6 +98,8 @@ private:
   QuadMesh<int>* vertexColors;
   QuadMesh<T>* beginCap;
   QuadMesh<T>* endCap;
+  // Set while a mesh holds this one as its colour mesh: no other mesh may then take it as its own.
+  bool heldAsColors = false;
 };
 
 template <class T>

@@ -392,7 +392,9 @@ void TriMesh<T>::setVertexColors(TriMesh<int>* colors) {
   if (colors->getNumVertices() != this->getNumVertices())
     raise<SizeError>("void TriMesh<T>::setVertexColors(TriMesh<int>*)",
                      "The number of colors differs from the number of vertices");
-  vertexColors.reset(colors);
+  // Two unrelated owners would delete it twice.
+  vertexColors.reset(colors->heldAsColors ? new TriMesh<int>(*colors) : colors);
+  vertexColors->heldAsColors = true;
 }
 
 // ---- Mesh file and ASCII STL ----

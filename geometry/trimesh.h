@@ -65,13 +65,16 @@ public:
   bool contains(const Vector<T>& p) const;
   T closestPoint(const Vector<T>& p, Vector<T>& out) const;
 
-  // Colours: the mesh takes ownership of colors (shared with its copies); null drops the colours.
+  // Colours: the mesh takes ownership of colors (shared with its copies); null drops the colours. A colour
+  // mesh that an unrelated mesh holds is copied instead.
   void setVertexColors(TriMesh<int>* colors);
   TriMesh<int>* getVertexColors() { return vertexColors.get(); }
   const TriMesh<int>* getVertexColors() const { return vertexColors.get(); }
   bool hasVertexColors() const { return vertexColors != nullptr; }
 
 private:
+  template <class U> friend class TriMesh;
+
   // Refuses a triangle naming a position beyond the vertex list before an operation reads through it.
   void checkIndexes(const char* where) const;
   const Vector<T>& corner(unsigned int t, int c) const { return (*this)[static_cast<int>(triangles[t][c])]; }
@@ -83,4 +86,6 @@ private:
   Vertices<T> vertexNormals;
   std::vector<std::vector<unsigned int>> stars;
   std::shared_ptr<TriMesh<int>> vertexColors;
+  // Set while meshes hold this one as their colour mesh: only that mesh and its copies may hold it.
+  bool heldAsColors = false;
 };

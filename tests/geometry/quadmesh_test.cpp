@@ -197,6 +197,19 @@ TEST(QuadMesh, VertexColours) {
   EXPECT_FALSE(mesh.hasVertexColors());
 }
 
+// A colour mesh has one owner: a mesh handed another mesh's colour mesh takes a copy of it.
+TEST(QuadMesh, AnotherMeshsColoursAreCopied) {
+  QuadMesh<double> mesh = tube(1, 3, false);
+  mesh.setVertexColors(new QuadMesh<int>(QuadMesh<double>::buildVertexColors(row<double>({0, 1, 2}), Ramp())));
+  {
+    QuadMesh<double> other = tube(1, 3, false);
+    other.setVertexColors(mesh.getVertexColors());
+    ASSERT_NE(other.getVertexColors(), mesh.getVertexColors());
+    EXPECT_EQ(other.getVertexColors()->level(0)[2], vec<int>({255, 0, 7}));
+  }
+  EXPECT_EQ(mesh.getVertexColors()->level(0)[2], vec<int>({255, 0, 7}));
+}
+
 TEST(QuadMesh, ToTriMesh) {
   EXPECT_EQ(tube(1, 5, false).toTriMesh(false).getNumTriangles(), 0u);
   EXPECT_EQ(tube(1, 5, false).toTriMesh(false).getSize(), 5);

@@ -415,6 +415,20 @@ TEST(TriMeshSharing, CopiesShareCoordinatesAndColours) {
   EXPECT_FALSE(second.hasVertexColors());
 }
 
+// A colour mesh has one owner: a mesh handed another mesh's colour mesh takes a copy of it.
+TEST(TriMeshSharing, AnotherMeshsColoursAreCopied) {
+  TriMesh<float> mesh = oneTriangle();
+  mesh.setVertexColors(new TriMesh<int>(3, 3, 0, 0));
+  (*mesh.getVertexColors())[2][0] = 9;
+  {
+    TriMesh<float> other = oneTriangle();
+    other.setVertexColors(mesh.getVertexColors());
+    ASSERT_NE(other.getVertexColors(), mesh.getVertexColors());
+    EXPECT_EQ((*other.getVertexColors())[2][0], 9);
+  }
+  EXPECT_EQ((*mesh.getVertexColors())[2][0], 9);
+}
+
 TEST(TriMeshFile, SaveRefusesToOverwriteAndLoadFileNamesTheMesh) {
   const std::string base = tempPath("savedmesh");
   const std::string file = base + ".tm";
