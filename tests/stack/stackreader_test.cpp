@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -359,10 +358,10 @@ TEST_F(DescriptionFiles, RealsThatAreNotFiniteNumbersAreInvalidArguments) {
   EXPECT_EQ(depths(stack), (std::vector<float>{7.0f, 12.0f}));
 }
 
+// A FIFO is refused the same way; the command's tests try one under a time limit, since a fault would block.
 TEST_F(DescriptionFiles, OnlyRegularFilesAreRead) {
   fs::create_directory("folder.vyr");
-  ASSERT_EQ(::mkfifo("pipe.vyr", 0600), 0);
-  for (const char* name : {"folder.vyr", "pipe.vyr", "missing.vyr"}) {
+  for (const char* name : {"folder.vyr", "missing.vyr"}) {
     EXPECT_FALSE(reader.read(stack, name)) << name;
     EXPECT_TRUE(reader.getLog().empty()) << name;
   }
