@@ -2,15 +2,18 @@
 // lists, stacks and meshes are measured alike. The nested searches run over one gathered list of vertex
 // pointers instead of re-walking the shape through virtual iterator calls; the order, and so every
 // tie-break, is that of the walk.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
 #include <vector>
 
 #include "foundation/sizeerror.h"
+#include "foundation/usageerror.h"
 #include "foundation/typeerror.h"
 #include "foundation/valueerror.h"
 #include "geometry/constvertexiterator.h"
+#include "geometry/kdtree.h"
 #include "geometry/shape.h"
 #include "geometry/vertexiterator.h"
 
@@ -155,6 +158,90 @@ std::vector<Vector<unsigned int>> Shape<T>::nearestNeighbors() const {
   return result;
 }
 
+namespace {
+
+// The position in others of the first smallest squared distance from p, comparing with <.
+template <class T>
+std::size_t nearestByWalk(const Vector<T>& p, const std::vector<const Vector<T>*>& others) {
+  std::size_t nearest = 0;
+  T best = p.sdistance(*others[0]);
+  for (std::size_t j = 1; j < others.size(); ++j) {
+    const T q = p.sdistance(*others[j]);
+    if (q < best) {
+      best = q;
+      nearest = j;
+    }
+  }
+  return nearest;
+}
+
+// Below this many distance pairs the direct search costs less than building a tree.
+constexpr std::size_t treePairs = 4096;
+
+// Whether a k-d tree answers exactly as the walk would: floating coordinates, all finite, all of one length.
+template <class T>
+bool treeAnswersAlike(const std::vector<const Vector<T>*>& points, const std::vector<const Vector<T>*>& others) {
+  if constexpr (std::is_integral_v<T>) {
+    (void)points;
+    (void)others;
+    return false;  // squared distances wrap around, which the tree's pruning does not allow for
+  } else {
+    if (points.size() * others.size() < treePairs) return false;
+    const int d = others[0]->getSize();
+    for (const auto* list : {&points, &others})
+      for (const Vector<T>* v : *list) {
+        if (v->getSize() != d) return false;
+        for (int k = 0; k < d; ++k)
+          if (!std::isfinite((*v)[k])) return false;
+      }
+    return true;
+  }
+}
+
+// For every point, the walk position in s of its nearest vertex, found with a k-d tree over s; false when
+// s cannot have one (vertices on several servers). Ties go to the first vertex in walk order, as in the
+// walk: the tree lists the nearest vertices until one is farther than the nearest, and every vertex
+// nearer than the last listed one is listed (a subtree is skipped only when its plane is at least that far).
+template <class T>
+bool nearestByTree(const std::vector<const Vector<T>*>& points, const Shape<T>& s, std::vector<std::size_t>& nearest) {
+  KDTree<T> tree;
+  try {
+    tree.setShape(const_cast<Shape<T>&>(s));  // the tree only reads the shape
+  } catch (const UsageError&) {
+    return false;
+  }
+  tree.build();
+  // The first walk position of every server slot: a slot listed twice answers for its first listing.
+  std::vector<int> rank;
+  int position = 0;
+  for (ConstVertexIterator<T> it(s); it.current(); it++, ++position) {
+    const int slot = it.currentServerIndex();
+    if (slot >= static_cast<int>(rank.size())) rank.resize(static_cast<std::size_t>(slot) + 1, -1);
+    if (rank[slot] < 0) rank[slot] = position;
+  }
+  const int m = position;
+  Vector<int> ids(static_cast<unsigned int>(m));
+  Vector<T> distances(static_cast<unsigned int>(m));
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    int k = std::min(2, m);
+    for (;;) {
+      for (int j = 0; j < k; ++j) {
+        ids[j] = -1;
+        distances[j] = std::numeric_limits<T>::max();
+      }
+      tree.kNearestNeighbours(ids, distances, 0, *points[i], k);
+      if (k == m || distances[0] < distances[k - 1]) break;
+      k = std::min(2 * k, m);
+    }
+    int best = rank[ids[0]];
+    for (int j = 1; j < k && distances[j] == distances[0]; ++j) best = std::min(best, rank[ids[j]]);
+    nearest[i] = static_cast<std::size_t>(best);
+  }
+  return true;
+}
+
+}  // namespace
+
 template <class T>
 std::vector<Vector<unsigned int>> Shape<T>::nearestNeighbors(const Shape<T>& s) const {
   std::vector<Vector<unsigned int>> locators;
@@ -164,18 +251,10 @@ std::vector<Vector<unsigned int>> Shape<T>::nearestNeighbors(const Shape<T>& s) 
   if (!points.empty() && others.empty())
     raise<SizeError>("std::vector<Vector<unsigned int>> Shape<T>::nearestNeighbors(const Shape<T>&) const",
                      "The argument shape contains no vertex");
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    std::size_t nearest = 0;
-    T best = points[i]->sdistance(*others[0]);
-    for (std::size_t j = 1; j < others.size(); ++j) {
-      const T q = points[i]->sdistance(*others[j]);
-      if (q < best) {
-        best = q;
-        nearest = j;
-      }
-    }
-    result[i] = locators[nearest];
-  }
+  std::vector<std::size_t> nearest(points.size());
+  if (!treeAnswersAlike(points, others) || !nearestByTree(points, s, nearest))
+    for (std::size_t i = 0; i < points.size(); ++i) nearest[i] = nearestByWalk(*points[i], others);
+  for (std::size_t i = 0; i < points.size(); ++i) result[i] = locators[nearest[i]];
   return result;
 }
 

@@ -4,6 +4,9 @@
 
 #include "geometry/shape.h"
 
+template <class T> class VertexStack;
+template <class T> class Vertices;
+
 // A named list of shapes, each with a reference flag. It lists shapes without owning them: only clear
 // deletes what it lists.
 template <class T>
@@ -30,6 +33,22 @@ public:
   ShapeSet<T>* clone() const;
   Shape<T>* average() const;
   void save(const std::string& directory, bool overwrite) const;
+
+  // Pairwise measures with another set, entry i with the other's entry i; registrations of the set as a
+  // whole; centroids and means (shapesetregistration.cpp). A registration (t, R) maps p to R p + t.
+  Vector<T> rmsDistances(const ShapeSet<T>& other) const;
+  std::vector<Vector<T>> squareDistances(const ShapeSet<T>& other) const;
+  std::vector<Matrix<T>> sdistance(const ShapeSet<T>& other) const;
+  Vector<int> matchSurfaces(const ShapeSet<T>& other);
+  std::vector<std::vector<Vector<unsigned int>>> nearestNeighbors(const ShapeSet<T>& other) const;
+  VertexStack<T> asVertexStack() const;
+  void computePAT(Vector<T>& translation, SquareMatrix<T>& rotation) const;
+  void applyPAT();
+  void computeLSRegistration(const ShapeSet<T>& target, Vector<T>& translation, SquareMatrix<T>& rotation) const;
+  void computeICPLSRegistration(const ShapeSet<T>& target, Vector<T>& translation,
+                                SquareMatrix<T>& rotation) const;
+  Vertices<T> centroids() const;
+  static ShapeSet<T> computeMean(const std::vector<ShapeSet<T>*>& sets);
 
 private:
   std::string name;

@@ -110,6 +110,48 @@ TEST(ShapeNeighbours, InAnotherShapeAcceptsDistanceZero) {
   EXPECT_TRUE(Vertices<double>().nearestNeighbors(line).empty());
 }
 
+namespace {
+
+// Large enough for the tree search: points on a coarse grid, so that many are equally near and many coincide.
+// The expected answer is the first nearest vertex of s in walk order, found the direct way.
+template <class T>
+void treeSearchAnswersAsTheWalk(bool oneServer) {
+  unsigned int state = 12345;
+  const auto grid = [&state] {
+    state = state * 1103515245u + 12345u;
+    return static_cast<T>((state >> 16) % 5) / T(2);
+  };
+  Vertices<T> probes(3, 120, 0, 0);
+  for (int i = 0; i < 120; ++i) probes[i] = vec<T>({grid(), grid(), grid()});
+  VertexStack<T> s(3, 3, 50, 0, 0);
+  if (!oneServer) s.append(withPoints<Vertices<T>, T>(3, {{T(0.5), 0, 1}, {2, 2, 2}}));
+  std::vector<const Vector<T>*> walk;
+  Locators locators;
+  for (int level = 0; level < s.getHeight(); ++level)
+    for (int j = 0; j < s[level].getSize(); ++j) {
+      if (level < 3) s[level][j] = vec<T>({grid(), grid(), grid()});
+      walk.push_back(&s[level][j]);
+      locators.push_back(vec<unsigned int>({static_cast<unsigned int>(level), static_cast<unsigned int>(j)}));
+    }
+  const Locators found = probes.nearestNeighbors(s);
+  ASSERT_EQ(found.size(), 120u);
+  for (int i = 0; i < 120; ++i) {
+    std::size_t best = 0;
+    for (std::size_t j = 1; j < walk.size(); ++j)
+      if (probes[i].sdistance(*walk[j]) < probes[i].sdistance(*walk[best])) best = j;
+    EXPECT_EQ(found[i], locators[best]) << i;
+  }
+}
+
+}  // namespace
+
+TEST(ShapeNeighbours, LargeShapesAnswerAsTheWalkTiesIncluded) {
+  treeSearchAnswersAsTheWalk<float>(true);
+  treeSearchAnswersAsTheWalk<double>(true);
+  treeSearchAnswersAsTheWalk<long double>(true);
+  treeSearchAnswersAsTheWalk<double>(false);  // levels on two servers
+}
+
 TEST(ShapeMeasures, IntegerShapesRefuseRoots) {
   Vertices<int> v = withPoints<Vertices<int>, int>(2, {{3, 4}});
   const Vertices<int> w = withPoints<Vertices<int>, int>(2, {{0, 0}});

@@ -18,34 +18,14 @@
 #include "tests/stack/tempfolder.h"
 
 using shapetesting::expectError;
+using shapetesting::expectNear;
+using shapetesting::matrix;
 using shapetesting::vec;
 using shapetesting::withPoints;
 
 namespace {
 
 typedef std::vector<Vector<unsigned int>> Locators;
-
-template <class T>
-SquareMatrix<T> matrix(std::initializer_list<std::initializer_list<T>> rows) {
-  SquareMatrix<T> m(static_cast<unsigned int>(rows.size()));
-  int i = 0;
-  for (auto& row : rows) m.setRow(i++, vec<T>(row));
-  return m;
-}
-
-template <class T>
-void expectNear(const Matrix<T>& a, const Matrix<T>& b, double tolerance) {
-  ASSERT_EQ(a.getSize1(), b.getSize1());
-  ASSERT_EQ(a.getSize2(), b.getSize2());
-  for (int i = 0; i < a.getSize1(); ++i)
-    for (int j = 0; j < a.getSize2(); ++j) EXPECT_NEAR(a(i, j), b(i, j), tolerance) << i << "," << j;
-}
-
-template <class T>
-void expectNear(const Vector<T>& a, const Vector<T>& b, double tolerance) {
-  ASSERT_EQ(a.getSize(), b.getSize());
-  for (int i = 0; i < a.getSize(); ++i) EXPECT_NEAR(a[i], b[i], tolerance) << i;
-}
 
 // Eight points spread over all three dimensions, unevenly so that every principal axis is distinct.
 template <class T>

@@ -7,6 +7,7 @@
 
 #include "geometry/curve.h"
 #include "geometry/vertices.h"
+#include "linalg/tovelsquarematrix.h"
 
 // Small builders and checks shared by the shape tests.
 namespace shapetesting {
@@ -17,6 +18,29 @@ Vector<T> vec(std::initializer_list<T> values) {
   int i = 0;
   for (T x : values) v[i++] = x;
   return v;
+}
+
+// A square matrix given by its rows.
+template <class T>
+SquareMatrix<T> matrix(std::initializer_list<std::initializer_list<T>> rows) {
+  SquareMatrix<T> m(static_cast<unsigned int>(rows.size()));
+  int i = 0;
+  for (auto& row : rows) m.setRow(i++, vec<T>(row));
+  return m;
+}
+
+// Element-wise closeness of two matrices or vectors of the same size.
+template <class T>
+void expectNear(const Matrix<T>& a, const Matrix<T>& b, double tolerance) {
+  ASSERT_EQ(a.getSize1(), b.getSize1());
+  ASSERT_EQ(a.getSize2(), b.getSize2());
+  for (int i = 0; i < a.getSize1(); ++i)
+    for (int j = 0; j < a.getSize2(); ++j) EXPECT_NEAR(a(i, j), b(i, j), tolerance) << i << "," << j;
+}
+
+template <class T>
+void expectNear(const Vector<T>& a, const Vector<T>& b, double tolerance) {
+  expectNear<T>(Matrix<T>(a, true), Matrix<T>(b, true), tolerance);
 }
 
 // A shape of class S on its own server holding the given points, in order.
