@@ -16,10 +16,11 @@ namespace {
 const char* const noLevel = "This curve stack has no level";
 const char* const optimalWhere = "T CurveStack<T>::optimalResampling(T,unsigned int&,unsigned int&) const";
 
-// The search's doubling stops before a trial would pass either bound and returns the best trial met so
-// far; any other trial beyond the vertex bound is refused.
-constexpr int maxTrialWidth = 1 << 16;
-constexpr long long maxTrialVertices = 1LL << 22;
+// The search's doubling stops before its next trial would pass either reach, and returns the best trial
+// met so far; any trial beyond the vertex bound is refused, since its mesh would hold most of the memory.
+constexpr int maxDoublingWidth = 1 << 16;
+constexpr long long maxDoublingVertices = 1LL << 20;
+constexpr long long maxTrialVertices = 1LL << 24;
 
 // A mesh's levels as vertex lists, so that the grid walks read vertices without a cast per access.
 template <class T, class Stack>
@@ -267,7 +268,7 @@ T CurveStack<T>::optimalResampling(T maxError, unsigned int& height, unsigned in
   T best = e;
   unsigned int bestHeight = h, bestWidth = hi;
   while (e > maxError) {
-    if (2 * static_cast<long long>(hi) > maxTrialWidth || 4 * static_cast<long long>(h) * hi > maxTrialVertices) {
+    if (2 * static_cast<long long>(hi) > maxDoublingWidth || 4 * static_cast<long long>(h) * hi > maxDoublingVertices) {
       height = bestHeight;  // the bound is out of reach
       width = bestWidth;
       return best;

@@ -252,12 +252,15 @@ TEST(CurveStackResampling, OptimalResamplingWithinATightBoundDoublesThenBisects)
 }
 
 TEST(CurveStackResampling, OptimalResamplingStopsWhenTheBoundIsOutOfReach) {
-  CurveStack<double> s = stackOf<double>({square(0), square(1)});
+  // Pentagons one unit apart: the first trial has one mesh level and misses the top level by 1; from width
+  // 10 on the resampled levels hold the pentagons' vertices. The doubling goes on up to 2^20 vertices and
+  // reports the best trial met.
+  CurveStack<double> s = stackOf<double>({circle(0, 5), circle(1, 5)});
   unsigned int height = 0, width = 0;
   const double e = s.optimalResampling(-1, height, width);
-  EXPECT_GE(e, 0);
-  EXPECT_GE(width, 4u);
-  EXPECT_LE(static_cast<long long>(height) * width, 1LL << 22);
+  EXPECT_GE(width, 10u);
+  EXPECT_LE(static_cast<long long>(height) * width, 1LL << 20);
+  EXPECT_LT(e, 1e-12);
   EXPECT_EQ(e, trial(s, height, width));
 }
 
