@@ -1,74 +1,64 @@
-// The whole export in one process, on an arbitrary description file: reading, reconstruction of every
-// model, triangulation of the polygon models and saving of their files into a scratch folder. Beside the
-// description lies one fixed small TIFF, "slice.tif", that the seed files name as their slices' image.
+// The whole export in one process, on an arbitrary description file: the export command itself (its source
+// is compiled into this target with its main renamed) runs on every model, from reading through
+// reconstruction and triangulation to saving its files. It works in the scratch folder, beside one fixed
+// small TIFF, "slice.tif", that the seed files name as their slices' image. Being there while it runs, a
+// crash's input goes where -artifact_prefix says (the bounded runs give an absolute one).
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <sstream>
+#include <iostream>
 #include <string>
 
-#include "foundation/exception.h"
-#include "geometry/curvestack.h"
-#include "geometry/curvestacktriangulation2.h"
-#include "geometry/shape.h"
-#include "geometry/trimesh.h"
 #include "images.h"
 #include "scratch.h"
-#include "stack/model.h"
-#include "stack/modelproperties.h"
-#include "stack/stack.h"
-#include "stack/stackreader.h"
-#include "stack/stackreconstruction.h"
+
+int vyrexportMain(int argc, char** argv);
 
 namespace {
 
-const std::string& outputFolder() {
-  static const std::string folder = [] {
-    fuzz::writeSliceImage(fuzz::scratchFolder() + "/slice.tif");
-    return fuzz::scratchFolder() + "/out";
-  }();
-  return folder;
+const char* const kInput = "input.vyr";
+const char* const kImage = "slice.tif";
+
+void enter(const std::string& folder) {
+  if (::chdir(folder.c_str()) != 0) {
+    std::perror(folder.c_str());
+    std::abort();
+  }
 }
 
-// What the export command does for one model, without its question before replacing a file.
-void exportModel(const Model& model, const StackReconstruction<float>& reconstruction, const std::string& name) {
-  const std::unique_ptr<Shape<float>> shape(reconstruction.apply(model));
-  shape->save(name, true);
-  const ModelProperties& properties = model.getProperties();
-  if (properties.getGeometry() != Polygon) return;
-  CurveStackTriangulation2<float> triangulation;
-  triangulation.setContourTags(reconstruction.contourTags(model));
-  if (properties.hasBeginCapFlag()) triangulation.setTriangulateFirstCaps(properties.getBeginCapFlag());
-  if (properties.hasEndCapFlag()) triangulation.setTriangulateLastCaps(properties.getEndCapFlag());
-  triangulation.setTriangulateCaps(true);
-  triangulation.apply(dynamic_cast<const CurveStack<float>&>(*shape));
-  triangulation.getTriMesh().save(name, true);
+// Leaves only the image: the files of the last input must not make the command ask before replacing them.
+void clearOutputs() {
+  for (const auto& entry : std::filesystem::directory_iterator(fuzz::scratchFolder()))
+    if (entry.path().filename() != kImage) std::filesystem::remove_all(entry.path());
+}
+
+void prepare() {
+  static const bool done = [] {
+    fuzz::writeSliceImage(fuzz::scratchFolder() + "/" + kImage);
+    // The command writes its messages there; a question it would ask finds no answer and keeps the file.
+    std::cerr.setstate(std::ios::badbit);
+    std::cin.setstate(std::ios::failbit);
+    return true;
+  }();
+  (void)done;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::silenceStandardOutput();
-  const std::string& out = outputFolder();
-  std::filesystem::remove_all(out);
-  std::filesystem::create_directory(out);
-  std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
-  Stack stack;
-  StackReader reader;
-  reader.read(stack, input, fuzz::scratchFolder() + "/input.vyr");
-  std::unique_ptr<const StackReconstruction<float>> reconstruction;
-  try {
-    reconstruction = std::make_unique<const StackReconstruction<float>>(stack);
-  } catch (const Exception&) {
-    return 0;
-  }
-  // The command stops at its first failing model; here each model is tried, for the sake of coverage.
-  for (int i = 0; i < stack.getNumModels(); ++i) {
-    try {
-      exportModel(stack.getModel(i), *reconstruction, out + "/model" + std::to_string(i));
-    } catch (const Exception&) {
-    }
-  }
+  prepare();
+  clearOutputs();
+  fuzz::scratchFile(kInput, data, size);
+  const std::string home = std::filesystem::current_path().string();
+  enter(fuzz::scratchFolder());
+  std::string program = "vyrexport", all = "-all", input = kInput;
+  char* argv[] = {program.data(), all.data(), input.data(), nullptr};
+  vyrexportMain(3, argv);
+  enter(home);
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,7 @@ inline const std::string& scratchFolder() {
   static const std::string& folder = *[] {
     auto* pattern = new std::string((std::filesystem::temp_directory_path() / "vyr-fuzz-XXXXXX").string());
     if (!::mkdtemp(pattern->data())) {
-      std::cerr << "Cannot create a scratch folder" << std::endl;
+      std::perror(pattern->c_str());
       std::abort();
     }
     std::atexit([] { std::filesystem::remove_all(scratchFolder()); });
@@ -35,7 +36,7 @@ inline std::string scratchFile(const std::string& name, const std::uint8_t* data
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   out.close();
   if (!out) {
-    std::cerr << "Cannot write " << path << std::endl;
+    std::perror(path.c_str());
     std::abort();
   }
   return path;
