@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -63,14 +62,18 @@ void WholeFile::allocate(std::size_t size) {
   setp(buffer.get(), buffer.get() + size);
 }
 
-char* WholeFile::reserve(std::size_t n) {
-  if (static_cast<std::size_t>(epptr() - pptr()) >= n) return pptr();
+WholeFile* WholeFile::behind(std::ostream& os) {
+  const Stream* stream = dynamic_cast<const Stream*>(&os);
+  return stream && os.rdbuf() == static_cast<std::streambuf*>(stream->owner) ? stream->owner : nullptr;
+}
+
+char* WholeFile::makeRoom(std::size_t n) {
   if (!flushBlock()) fail(cannotWrite);
   if (n > capacity || !buffer) allocate(std::max(n, blockSize));
   return pptr();
 }
 
-void WholeFile::commit(std::size_t n) {
+void WholeFile::commitLong(std::size_t n) {
   for (; n > INT_MAX; n -= INT_MAX) pbump(INT_MAX);
   pbump(static_cast<int>(n));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <cstddef>
 #include <memory>
 #include <ostream>
@@ -34,9 +35,16 @@ public:
   ~WholeFile() override;
 
   // Room for n bytes at the end of the content, for formatting in place; valid until the next call.
-  char* reserve(std::size_t n);
+  char* reserve(std::size_t n) {
+    return static_cast<std::size_t>(epptr() - pptr()) >= n ? pptr() : makeRoom(n);
+  }
   // The first n bytes of the last reserved room become content.
-  void commit(std::size_t n);
+  void commit(std::size_t n) {
+    if (n <= static_cast<std::size_t>(INT_MAX))
+      pbump(static_cast<int>(n));
+    else
+      commitLong(n);
+  }
   void append(std::string_view text);
   void append(char c) {
     if (pptr() == epptr()) reserve(1);
@@ -47,6 +55,8 @@ public:
   // Formatted output into the same content, in the stream's default format. A failed block write does
   // not fail the stream: it is kept and raised by finish(), so every writer's error path stays its own.
   std::ostream& stream() { return formatted; }
+  // The whole file whose stream os is, else null: a writer given only a stream may format in place.
+  static WholeFile* behind(std::ostream& os);
 
   // For a library that writes by name: the empty temporary file, which it may truncate and fill.
   const std::string& temporaryPath() const { return temporary; }
@@ -58,7 +68,16 @@ public:
   static constexpr std::size_t blockSize = std::size_t(1) << 20;
 
 private:
+  // The stream of one whole file, known as such by behind().
+  class Stream : public std::ostream {
+  public:
+    explicit Stream(WholeFile* owner) : std::ostream(owner), owner(owner) {}
+    WholeFile* const owner;
+  };
+
   int overflow(int c) override;
+  char* makeRoom(std::size_t n);
+  void commitLong(std::size_t n);
 
   void createTemporary();
   void allocate(std::size_t size);
@@ -78,5 +97,5 @@ private:
   bool writeFailed = false;
   std::unique_ptr<char[]> buffer;
   std::size_t capacity = 0;
-  std::ostream formatted;
+  Stream formatted;
 };

@@ -1,11 +1,13 @@
 #include "geometry/shapetext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <istream>
 #include <ostream>
 #include <type_traits>
 
 #include "foundation/fileformaterror.h"
+#include "foundation/wholefile.h"
 
 namespace {
 
@@ -16,38 +18,89 @@ bool defaultFormat(const std::ostream& os) {
   return os.flags() == (std::ios_base::skipws | std::ios_base::dec) && os.precision() == 6 && os.width() == 0;
 }
 
-// The default stream text of one number, produced without the locale machinery: general notation with six
-// significant digits (a float widened to double), integers in decimal.
+// Wide enough for any number in the default format (the longest: a long double such as -1.23457e+4932).
+constexpr std::size_t numberWidth = 32;
+// Values formatted per room, so that a row of any length fits the local buffer a chunk at a time.
+constexpr int chunkValues = 8;
+constexpr std::size_t maxEnd = 64;
+
+// One number in the default format at `at`, which has numberWidth bytes of room; returns its end.
 template <class T>
-void writeNumber(std::ostream& os, T x) {
-  char buffer[64];
-  std::to_chars_result r;
-  if constexpr (std::is_same_v<T, float>)
-    r = std::to_chars(buffer, buffer + sizeof buffer, double(x), std::chars_format::general, 6);
-  else if constexpr (std::is_floating_point_v<T>)
-    r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 6);
+char* formatNumber(char* at, T x) {
+  if constexpr (std::is_floating_point_v<T>)
+    return std::to_chars(at, at + numberWidth, x, std::chars_format::general, 6).ptr;
   else
-    r = std::to_chars(buffer, buffer + sizeof buffer, x);
-  os.write(buffer, r.ptr - buffer);
+    return std::to_chars(at, at + numberWidth, x).ptr;
 }
 
 }  // namespace
 
-void ShapeText::writeHeader(std::ostream& os, int n) {
-  os << "# " << n << '\n';
+TextOut::TextOut(std::ostream& os) : os(os), file(WholeFile::behind(os)), fast(defaultFormat(os)) {}
+
+char* TextOut::room(std::size_t n) {
+  return file ? file->reserve(n) : local;
+}
+
+void TextOut::done(const char* start, const char* end) {
+  if (file)
+    file->commit(static_cast<std::size_t>(end - start));
+  else
+    os.write(start, end - start);
+}
+
+void TextOut::text(std::string_view s) {
+  if (!fast)
+    os << s;
+  else if (file)
+    file->append(s);
+  else
+    os.write(s.data(), static_cast<std::streamsize>(s.size()));
 }
 
 template <class T>
-void ShapeText::writeVertex(std::ostream& os, const Vector<T>& v, int count) {
-  const bool fast = defaultFormat(os);
-  for (int k = 0; k < count; ++k) {
-    if (k > 0) os.put(' ');
-    if (fast)
-      writeNumber(os, v[k]);
-    else
-      os << v[k];
+void TextOut::row(const T* values, int count, std::string_view end) {
+  if (!fast) {
+    for (int k = 0; k < count; ++k) {
+      if (k > 0) os.put(' ');
+      os << values[k];
+    }
+    text(end);
+    return;
   }
-  os.put('\n');
+  static_assert(chunkValues * (numberWidth + 1) + maxEnd <= sizeof local);
+  // A short end shares the last chunk's room.
+  const std::size_t endRoom = end.size() <= maxEnd ? end.size() : 0;
+  int k = 0;
+  do {
+    const int last = std::min(count, k + chunkValues);
+    char* const start = room(static_cast<std::size_t>(last - k) * (numberWidth + 1) + endRoom);
+    char* at = start;
+    for (; k < last; ++k) {
+      at = formatNumber(at, values[k]);
+      *at++ = ' ';
+    }
+    if (k == count) {
+      if (count > 0) --at;  // no blank after the last value
+      if (endRoom > 0) at = std::copy(end.begin(), end.end(), at);
+    }
+    done(start, at);
+  } while (k < count);
+  if (endRoom == 0) text(end);
+}
+
+template <class I>
+void TextOut::header(I n) {
+  if (!fast) {
+    os << "# " << n << '\n';
+    return;
+  }
+  char* const start = room(numberWidth + 3);
+  char* at = start;
+  *at++ = '#';
+  *at++ = ' ';
+  at = formatNumber(at, n);
+  *at++ = '\n';
+  done(start, at);
 }
 
 int ShapeText::readHeader(std::istream& is, const char* where) {
@@ -89,11 +142,14 @@ void ShapeText::readCoordinates(std::istream& is, int n, int d, std::vector<T>& 
   }
 }
 
-#define VYR_SHAPETEXT(T)                                                                        \
-  template void ShapeText::writeVertex<T>(std::ostream&, const Vector<T>&, int);               \
+#define VYR_SHAPETEXT(T)                                                        \
+  template void TextOut::row<T>(const T*, int, std::string_view);               \
   template void ShapeText::readCoordinates<T>(std::istream&, int, int, std::vector<T>&, const char*);
 VYR_SHAPETEXT(int)
 VYR_SHAPETEXT(float)
 VYR_SHAPETEXT(double)
 VYR_SHAPETEXT(long double)
 #undef VYR_SHAPETEXT
+template void TextOut::row<unsigned int>(const unsigned int*, int, std::string_view);
+template void TextOut::header<int>(int);
+template void TextOut::header<unsigned int>(unsigned int);

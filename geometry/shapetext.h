@@ -1,9 +1,44 @@
 #pragma once
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "linalg/tovelvector.h"
+
+class WholeFile;
+
+// Text and numbers for a stream, in its number format. Behind a whole file's stream in the default format
+// they are formatted straight into the file's buffer; another stream in the default format gets them
+// formatted the same way through a small buffer of its own, and a stream in any other format through its
+// operators. The default format: floating values in general notation with six significant digits (a float
+// widened to double), integers in decimal.
+class TextOut {
+public:
+  explicit TextOut(std::ostream& os);
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+
+  void text(std::string_view s);
+  // count values separated by one blank, then end (a few bytes).
+  template <class T>
+  void row(const T* values, int count, std::string_view end);
+  // "# " and n, then a newline; n is an int or an unsigned int.
+  template <class I>
+  void header(I n);
+
+private:
+  // Room for n bytes (at most the local buffer's size): in the file's buffer or the local one.
+  char* room(std::size_t n);
+  // The bytes from start to end in the room become output.
+  void done(const char* start, const char* end);
+
+  std::ostream& os;
+  WholeFile* file;
+  bool fast;
+  char local[384];
+};
 
 // The text pieces that every shape file shares: header lines, vertex lines and the checked reading of both.
 // Readers refuse what a file cannot hold instead of trusting its counts, so a lying or cut header never
@@ -11,10 +46,12 @@
 class ShapeText {
 public:
   // "# " and n, then a newline.
-  static void writeHeader(std::ostream& os, int n);
-  // The first `count` coordinates of v separated by one blank, then a newline; the stream's number format.
+  static void writeHeader(TextOut& out, int n) { out.header(n); }
+  // The first `count` coordinates of v separated by one blank, then a newline.
   template <class T>
-  static void writeVertex(std::ostream& os, const Vector<T>& v, int count);
+  static void writeVertex(TextOut& out, const Vector<T>& v, int count) {
+    out.row(v.data(), count, "\n");
+  }
 
   // One header line: any one non-blank character, then an integer.
   static int readHeader(std::istream& is, const char* where);

@@ -13,6 +13,7 @@
 #include "foundation/valueerror.h"
 #include "geometry/boundingbox.h"
 #include "geometry/edge.h"
+#include "geometry/shapetext.h"
 #include "geometry/triangle.h"
 
 namespace {
@@ -399,29 +400,33 @@ void TriMesh<T>::setVertexColors(TriMesh<int>* colors) {
 
 // ---- Mesh file and ASCII STL ----
 
+namespace {
+
+// A mesh file ends each coordinate with a blank.
 template <class T>
-void TriMesh<T>::writeVectorLine(std::ostream& os, const Vector<T>& v) const {
-  for (int c = 0; c < v.getSize(); ++c) os << v[c] << ' ';
-  os << '\n';
+void writeMeshVertex(TextOut& out, const Vector<T>& v) {
+  out.row(v.data(), v.getSize(), v.getSize() > 0 ? " \n" : "\n");
 }
 
-// The text is flushed once at the end rather than per line; the state check after it turns any failure
-// (a file that could not be created, a full disk) into an error instead of a silently short file.
+}  // namespace
+
+// The check of the stream's state at the end turns any failure (a file that could not be created, a full
+// disk) into an error instead of a silently short file.
 template <class T>
 void TriMesh<T>::write(std::ostream& os) const {
   const int n = this->getNumVertices();
-  os << "# " << static_cast<int>(getShapeType()) << '\n';
-  os << "# " << static_cast<unsigned int>(this->getSpace()) << '\n';
-  os << "# " << static_cast<unsigned int>(n) << '\n';
-  for (int i = 0; i < n; ++i) writeVectorLine(os, (*this)[i]);
-  os << "# " << getNumTriangles() << '\n';
-  for (const TriangleIndexes& corners : triangles)
-    os << corners[0] << ' ' << corners[1] << ' ' << corners[2] << '\n';
+  TextOut out(os);
+  out.header(static_cast<int>(getShapeType()));
+  out.header(static_cast<unsigned int>(this->getSpace()));
+  out.header(static_cast<unsigned int>(n));
+  for (int i = 0; i < n; ++i) writeMeshVertex(out, (*this)[i]);
+  out.header(getNumTriangles());
+  for (const TriangleIndexes& corners : triangles) out.row(corners.data(), 3, "\n");
   if (hasOneNormalPerVertex()) {
-    os << "# 1\n";
-    for (int i = 0; i < n; ++i) writeVectorLine(os, vertexNormals[i]);
+    out.text("# 1\n");
+    for (int i = 0; i < n; ++i) writeMeshVertex(out, vertexNormals[i]);
   } else {
-    os << "# 0\n";
+    out.text("# 0\n");
   }
   os.flush();
   if (!os) raise<FileWriteError>("void TriMesh<T>::write(ostream&) const", "Cannot write file");
@@ -464,21 +469,25 @@ int TriMesh<T>::read(std::istream& is) {
 
 template <class T>
 void TriMesh<T>::export2AsciiSTL(std::ostream& os) const {
-  os << "solid " << this->getName() << '\n';
+  TextOut out(os);
+  out.text("solid ");
+  out.text(this->getName());
+  out.text("\n");
   checkIndexes("void TriMesh<T>::export2AsciiSTL(ostream&) const");
   for (unsigned int t = 0; t < triangles.size(); ++t) {
     T u[3];
     Triangle<T>::crossNormal(corner(t, 0), corner(t, 1), corner(t, 2), true, u);
-    os << "  facet normal " << u[0] << ' ' << u[1] << ' ' << u[2] << '\n';
-    os << "    outer loop\n";
+    out.text("  facet normal ");
+    out.row(u, 3, "\n    outer loop\n");
     for (int c = 0; c < 3; ++c) {
-      const Vector<T>& v = corner(t, c);
-      os << "      vertex " << v[0] << ' ' << v[1] << ' ' << v[2] << '\n';
+      out.text("      vertex ");
+      out.row(corner(t, c).data(), 3, "\n");
     }
-    os << "    endloop\n";
-    os << "  endfacet\n";
+    out.text("    endloop\n  endfacet\n");
   }
-  os << "endsolid " << this->getName() << '\n';
+  out.text("endsolid ");
+  out.text(this->getName());
+  out.text("\n");
   os.flush();
 }
 

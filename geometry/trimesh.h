@@ -80,7 +80,6 @@ private:
   const Vector<T>& corner(unsigned int t, int c) const { return (*this)[static_cast<int>(triangles[t][c])]; }
   bool hasOneNormalPerVertex() const;
   void rebuildStars();
-  void writeVectorLine(std::ostream& os, const Vector<T>& v) const;
 
   std::vector<TriangleIndexes> triangles;
   Vertices<T> vertexNormals;

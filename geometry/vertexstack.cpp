@@ -365,13 +365,14 @@ void VertexStack<T>::write(std::ostream& os) const {
   const std::ios_base::iostate mask = os.exceptions();
   os.exceptions(std::ios_base::badbit | std::ios_base::failbit | std::ios_base::eofbit);
   try {
-    ShapeText::writeHeader(os, this->getShapeType());
-    ShapeText::writeHeader(os, space);
-    ShapeText::writeHeader(os, getHeight());
+    TextOut out(os);
+    ShapeText::writeHeader(out, this->getShapeType());
+    ShapeText::writeHeader(out, space);
+    ShapeText::writeHeader(out, getHeight());
     for (const Vertices<T>* level : levels) {
-      os << "\n\n";
-      ShapeText::writeHeader(os, level->getNumVertices());
-      for (int i = 0; i < level->getNumVertices(); ++i) ShapeText::writeVertex(os, level->vertex(i), space);
+      out.text("\n\n");
+      ShapeText::writeHeader(out, level->getNumVertices());
+      for (int i = 0; i < level->getNumVertices(); ++i) ShapeText::writeVertex(out, level->vertex(i), space);
     }
     os.flush();
   } catch (const std::ios_base::failure&) {

@@ -422,10 +422,11 @@ void Vertices<T>::write(std::ostream& os) const {
   const std::ios_base::iostate mask = os.exceptions();
   os.exceptions(std::ios_base::badbit | std::ios_base::failbit | std::ios_base::eofbit);
   try {
-    ShapeText::writeHeader(os, this->getShapeType());
-    ShapeText::writeHeader(os, this->getSpace());
-    ShapeText::writeHeader(os, getNumVertices());
-    for (int p = 0; p < getNumVertices(); ++p) ShapeText::writeVertex(os, vertex(p), vertex(p).getSize());
+    TextOut out(os);
+    ShapeText::writeHeader(out, this->getShapeType());
+    ShapeText::writeHeader(out, this->getSpace());
+    ShapeText::writeHeader(out, getNumVertices());
+    for (int p = 0; p < getNumVertices(); ++p) ShapeText::writeVertex(out, vertex(p), vertex(p).getSize());
     os.flush();
   } catch (const std::ios_base::failure&) {
     FileWriteError error;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -131,13 +132,30 @@ TEST_F(ShapeFile, NumberTexts) {
   const struct { float x; const char* text; } cases[] = {
       {0.5f, "0.5"},     {-2, "-2"},       {1e6f, "1e+06"},        {100000, "100000"}, {123456.7f, "123457"},
       {1234567, "1.23457e+06"}, {999999.5f, "1e+06"}, {1e7f, "1e+07"}, {0.0001f, "0.0001"}, {1e-5f, "1e-05"},
-      {0.1f, "0.1"},     {-0.0f, "-0"},    {1 / 3.f, "0.333333"}, {INFINITY, "inf"}};
+      {0.1f, "0.1"},     {-0.0f, "-0"},    {1 / 3.f, "0.333333"}, {INFINITY, "inf"}, {-INFINITY, "-inf"},
+      {NAN, "nan"},      {-NAN, "-nan"}};
+  // A saved file is formatted in its own buffer, a stream through a small one: both give the same text.
   for (auto& c : cases) {
     Vertices<float> v(1, 1, 0, 0);
     v[0][0] = c.x;
     std::ostringstream os;
     v.write(os);
     EXPECT_EQ(os.str(), std::string("# 6\n# 1\n# 1\n") + c.text + "\n") << c.text;
+    v.save(path("n"), true);
+    EXPECT_EQ(contents(path("n.vx")), os.str()) << c.text;
+  }
+  // Rows longer than one formatting chunk, and a stack, the same both ways.
+  for (int d : {7, 8, 9, 17, 40}) {
+    VertexStack<double> stack(d, 0, 0, 0, 0);
+    Vertices<double> level(d, 2, 0, 0);
+    for (int k = 0; k < d; ++k) level[0][k] = -1e-7 * k, level[1][k] = 123456.789 * k;
+    stack.append(level);
+    std::ostringstream os;
+    stack.write(os);
+    stack.save(path("long"), true);
+    const std::string text = os.str();
+    EXPECT_EQ(contents(path("long.vs")), text) << d;
+    EXPECT_EQ(std::count(text.begin(), text.end(), ' '), 2 * (d - 1) + 4) << d;
   }
   Vertices<long double> l(1, 1, 0, 0);
   l[0][0] = 1.0L / 3;

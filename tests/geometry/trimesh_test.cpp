@@ -75,6 +75,16 @@ TEST(TriMeshFile, NormalsThatDoNotFitTheVerticesAreNotWritten) {
 TEST(TriMeshFile, FormatsNumbersWithTheStreamDefaults) {
   TriMesh<double> mesh = meshOf<double>({{0.5, -2, 1e6}, {1.0 / 3, -0.0, 2.5e-6}, {0, 1, 0}}, {});
   EXPECT_EQ(written(mesh), "# 8\n# 3\n# 3\n0.5 -2 1e+06 \n0.333333 -0 2.5e-06 \n0 1 0 \n# 0\n# 0\n");
+  // A saved mesh is formatted in the file's own buffer, to the same text.
+  mesh.addTriangle(2, 0, 1);
+  mesh.addTriangle(1, 2, 0);
+  const std::string file = tempPath("formats.tm");
+  mesh.save(file, true);
+  std::ostringstream saved;
+  saved << std::ifstream(file).rdbuf();
+  EXPECT_EQ(saved.str(), written(mesh));
+  EXPECT_NE(saved.str().find("# 2\n2 0 1\n1 2 0\n"), std::string::npos);
+  std::remove(file.c_str());
 }
 
 TEST(TriMeshFile, AFailedWriteSaysSoAndASavedOneNamesItsFile) {
