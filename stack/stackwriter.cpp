@@ -1,6 +1,9 @@
 #include "stack/stackwriter.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <iomanip>
+#include <optional>
 
 #include "foundation/fileinfo.h"
 #include "foundation/filewriteerror.h"
@@ -72,6 +75,44 @@ std::string fileOf(const ImageSource& source) {
     case TiffStackPlaneSource: return static_cast<const ImageSourceTiffStackPlane&>(source).getTiffStackFilename();
     default: return std::string();
   }
+}
+
+// The folder of a slice's image files: that of its file, or of a mosaic's first tile; none for a mosaic
+// without tiles.
+std::optional<std::string> folderOf(const ImageSource& source) {
+  if (source.getType() != FileMosaicSource) return FileInfo::dirName(fileOf(source));
+  const auto& mosaic = static_cast<const ImageSourceFileMosaic&>(source);
+  for (int r = 0; r < mosaic.getRows(); ++r) {
+    for (int c = 0; c < mosaic.getCols(); ++c) {
+      const std::string tile = mosaic.getFilename(r, c);
+      if (!FileInfo::fileName(tile).empty()) return FileInfo::dirName(tile);
+    }
+  }
+  return std::nullopt;
+}
+
+// The path with every run of "/" made one, so that the "/" a reader puts behind an images path does not
+// pile up from one write and read to the next.
+std::string withSingleSlashes(std::string path) {
+  const auto twice = [](char a, char b) { return a == '/' && b == '/'; };
+  path.erase(std::unique(path.begin(), path.end(), twice), path.end());
+  return path;
+}
+
+// The images path that leads a reader of the file in `directory` to `folder`, empty for the file's own
+// folder. The reader puts a relative path behind the description file's folder, while a relative folder
+// here is one of the working directory: such a folder is made absolute first. A folder that cannot be
+// resolved is recorded absolute.
+std::string imagesPathTo(const std::string& directory, const std::string& folder, bool absolutePolicy) {
+  std::string located = folder;
+  if (FileInfo::isRelativePath(folder)) {
+    std::error_code error;
+    const std::filesystem::path working = std::filesystem::current_path(error);
+    if (error) return folder;
+    located = working.string() + "/" + folder;
+  }
+  located = withSingleSlashes(located);
+  return absolutePolicy ? located : FileInfo::relativePath(directory, located);
 }
 
 int planeOf(const ImageSource& source) {
@@ -184,6 +225,14 @@ void StackWriter::writeSlices(const Stack& stack, const std::string& directory, 
     const StackSlice& slice = stack.getSlice(i);
     out << '\n';
     const ImageSource& source = slice.getImageSource();
+    const std::optional<std::string> folder = folderOf(source);
+    const std::string path = folder ? imagesPathTo(directory, *folder, stack.getAbsoluteImagesPathPolicy()) : imagesPath;
+    if (path != imagesPath) {
+      imagesPath = path;
+      // An empty path behind a description file without folder would lead to the file-system root.
+      Record(out, KW_IMAGESPATH).quoted(path.empty() && directory.empty() ? "./" : path);
+      out << '\n';
+    }
     if (source.getType() == FileMosaicSource) {
       const auto& mosaic = static_cast<const ImageSourceFileMosaic&>(source);
       Record(out, KW_SLICE).quoted(slice.getName()).integer(mosaic.getRows()).integer(mosaic.getCols());
@@ -195,13 +244,6 @@ void StackWriter::writeSlices(const Stack& stack, const std::string& directory, 
       }
     } else {
       const std::string file = fileOf(source);
-      const std::string folder = FileInfo::dirName(file);
-      const std::string path = stack.getAbsoluteImagesPathPolicy() ? folder : FileInfo::relativePath(directory, folder);
-      if (path != imagesPath) {
-        imagesPath = path;
-        Record(out, KW_IMAGESPATH).quoted(path);
-        out << '\n';
-      }
       if (source.getType() == FileSource) {
         Record(out, KW_SLICE).quoted(slice.getName()).quoted(FileInfo::fileName(file));
       } else {

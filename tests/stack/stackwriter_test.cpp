@@ -7,12 +7,16 @@
 
 #include "foundation/valueerror.h"
 #include "image/imagesourcefile.h"
+#include "image/imagesourcefilemosaic.h"
+#include "image/imagesourcevoxelmatrixplane.h"
+#include "image/voxelmatrix.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
 #include "stack/pose.h"
 #include "stack/stack.h"
 #include "stack/stackreader.h"
 #include "stack/stackslice.h"
+#include "stack/stackvolume.h"
 #include "stack/stackwriter.h"
 #include "tests/stack/tempfolder.h"
 
@@ -151,4 +155,117 @@ TEST_F(WrittenFiles, AFailureLeavesTheOldFileWhole) {
   EXPECT_ANY_THROW(StackWriter().write(stack, file.string()));
   EXPECT_EQ(contents(file), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
+}
+
+namespace {
+
+// The test folder made the current directory, holding a stack rt/full.vyr whose images lie in rt/ and in
+// rt/img/: single files, a mosaic and a plane of a voxel matrix file.
+class RoundTrips : public WrittenFiles {
+protected:
+  void SetUp() override {
+    WrittenFiles::SetUp();
+    previous = fs::current_path();
+    fs::current_path(folder);
+    fs::create_directories("rt/img");
+    writeImg("rt/s.img");
+    writeImg("rt/img/tile.img");
+    VoxelMatrix<float>(4, 5, 3).save("rt/img/vol.vm", true);
+    const std::string slices =
+        "SLICE \"s0\" \"s.img\";\nSLICE \"s1\" \"s.img\";\nPOSITION 5;\nImagesPath \"img/\";\n"
+        "SLICE \"m\" 1 2;\nIMAGE 1 1 tile.img;\nIMAGE 1 2 tile.img;\nStackSlice \"p\" \"vol.vm\" 1;\n"
+        "ImagesPath \"\";\nSLICE \"s2\" \"s.img\";\n";
+    std::ofstream("rt/full.vyr") << "FileFormatVersion 1.04;\nSTACK \"rt\";\n" << slices;
+    std::ofstream("rt/policy.vyr") << "FileFormatVersion 1.04;\nAbsoluteImagesPathPolicy true;\n" << slices;
+  }
+  void TearDown() override {
+    fs::current_path(previous);
+    WrittenFiles::TearDown();
+  }
+
+  // What a reader makes of a stack: per slice its name, depth, kind, plane and the image files it names,
+  // each as the file it resolves to.
+  static std::string describe(const Stack& stack) {
+    std::ostringstream text;
+    const auto file = [&](const std::string& name) { text << ' ' << fs::weakly_canonical(name).string(); };
+    for (int i = 0; i < stack.getNumSlices(); ++i) {
+      const StackSlice& slice = stack.getSlice(i);
+      text << slice.getName() << ' ' << slice.getAbsolutePosition();
+      if (!slice.hasImageSource()) {
+        text << " none\n";
+        continue;
+      }
+      const ImageSource& source = slice.getImageSource();
+      text << " kind " << source.getType();
+      if (source.getType() == FileSource) file(static_cast<const ImageSourceFile&>(source).getFilename());
+      if (source.getType() == VoxelMatrixPlaneSource) {
+        const auto& plane = static_cast<const ImageSourceVoxelMatrixPlane&>(source);
+        file(plane.getVoxelMatrixFilename());
+        text << " plane " << plane.getPlane();
+      }
+      if (source.getType() == FileMosaicSource) {
+        const auto& mosaic = static_cast<const ImageSourceFileMosaic&>(source);
+        for (int r = 0; r < mosaic.getRows(); ++r)
+          for (int c = 0; c < mosaic.getCols(); ++c) file(mosaic.getFilename(r, c));
+      }
+      text << '\n';
+    }
+    return text.str();
+  }
+
+  // Reads a description file that must read without a complaint.
+  static void readClean(Stack& stack, const std::string& name) {
+    StackReader reader;
+    ASSERT_TRUE(reader.read(stack, name)) << name;
+    EXPECT_EQ(reader.getNumFatalErrors(), 0) << name;
+    EXPECT_TRUE(reader.getLog().empty()) << name << ": " << reader.getLog().front();
+  }
+
+  fs::path previous;
+};
+
+}  // namespace
+
+TEST_F(RoundTrips, ReadWriteReadGivesTheSameDocumentWhereverTheFileIsWritten) {
+  fs::create_directories("other");
+  fs::create_directories("abs");
+  const std::string absolute = (folder / "abs" / "out.vyr").string();
+  const struct { const char* source; std::string target; } cases[] = {
+      {"rt/full.vyr", "rt/out3.vyr"},    {"rt/full.vyr", "out.vyr"},    {"rt/full.vyr", "other/out.vyr"},
+      {"rt/full.vyr", absolute},         {"rt/policy.vyr", "rt/out.vyr"}, {"rt/policy.vyr", "out.vyr"},
+      {"rt/policy.vyr", "other/out.vyr"}, {"rt/policy.vyr", absolute}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " -> " + c.target);
+    Stack original;
+    readClean(original, c.source);
+    ASSERT_EQ(original.getNumSlices(), 5);
+    ASSERT_TRUE(StackWriter().write(original, c.target));
+    const std::string written = contents(c.target);
+    Stack back;
+    readClean(back, c.target);
+    EXPECT_EQ(describe(back), describe(original));
+    EXPECT_EQ(back.getAbsoluteImagesPathPolicy(), original.getAbsoluteImagesPathPolicy());
+    // A second round writes the same text: nothing piles up from one round to the next.
+    ASSERT_TRUE(StackWriter().write(back, c.target));
+    EXPECT_EQ(contents(c.target), written);
+  }
+}
+
+TEST_F(RoundTrips, ASavedVolumeReadsBack) {
+  fs::create_directories("vx");
+  fs::create_directories("out");
+  const std::string absolute = (folder / "vx").string() + "/";
+  const struct { std::string images, description; } cases[] = {
+      {"vx/", "vx/"}, {"", ""}, {"vx/", ""}, {"", "vx/"}, {"vx/", "out/"}, {absolute, "out/"}, {"vx/", absolute}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("images \"" + c.images + "\", description \"" + c.description + "\"");
+    saveVolumeAsStack(VoxelMatrix<float>(4, 5, 2), "vol", c.images, c.description, PixelCalibration(), 1.0f);
+    Stack stack;
+    readClean(stack, c.description + "vol.vyr");
+    ASSERT_EQ(stack.getNumSlices(), 2);
+    for (int k = 0; k < 2; ++k) {
+      const auto& source = static_cast<const ImageSourceFile&>(stack.getSlice(k).getImageSource());
+      EXPECT_EQ(fs::weakly_canonical(source.getFilename()), fs::weakly_canonical(c.images + "vol_00" + std::to_string(k) + ".tif"));
+    }
+  }
 }
