@@ -1,9 +1,12 @@
 #include "geometry/shapetext.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <istream>
 #include <ostream>
+#include <sstream>
+#include <string>
 #include <type_traits>
 
 #include "foundation/fileformaterror.h"
@@ -123,6 +126,7 @@ long long ShapeText::remainingBytes(std::istream& is) {
 
 void ShapeText::checkCount(std::istream& is, long long n, long long d, const char* where) {
   if (n < 0 || d < 0) raise<FileFormatError>(where, "Negative count in shape file header");
+  if (d > maxSpace) raise<FileFormatError>(where, "Shape file header announces a space beyond " + std::to_string(maxSpace));
   if (n == 0) return;
   const long long rest = remainingBytes(is);
   // Every vertex takes at least one byte (a coordinate or its line end), every coordinate a digit and a blank.
@@ -137,14 +141,42 @@ void ShapeText::readCoordinates(std::istream& is, int n, int d, std::vector<T>& 
   const long long total = static_cast<long long>(n) * d;
   for (long long i = 0; i < total; ++i) {
     T x;
-    if (!(is >> x)) raise<FileFormatError>(where, "Missing or invalid coordinate in shape file");
+    if (!readNumber(is, x)) raise<FileFormatError>(where, "Missing or invalid coordinate in shape file");
     out.push_back(x);
   }
 }
 
+template <class T>
+bool ShapeText::readNumber(std::istream& is, T& x) {
+  // The token is taken whole first: the stream's extraction stops inside "nan" and "inf" and cannot go back.
+  char token[128];
+  std::size_t length = 0;
+  is >> std::ws;
+  for (int c = is.peek(); c != std::char_traits<char>::eof() && !std::isspace(c); c = is.peek()) {
+    if (length == sizeof token) {
+      is.setstate(std::ios_base::failbit);
+      return false;
+    }
+    token[length++] = static_cast<char>(is.get());
+  }
+  if (length == 0) {
+    is.setstate(std::ios_base::failbit);
+    return false;
+  }
+  const std::from_chars_result read = std::from_chars(token, token + length, x);
+  if (read.ec == std::errc() && read.ptr == token + length) return true;
+  // A plus sign, or a magnitude below the type's range, which the stream takes and the conversion refuses.
+  std::istringstream alone(std::string(token, length));
+  alone.imbue(is.getloc());
+  if (alone >> x && alone.peek() == std::char_traits<char>::eof()) return true;
+  is.setstate(std::ios_base::failbit);
+  return false;
+}
+
 #define VYR_SHAPETEXT(T)                                                        \
   template void TextOut::row<T>(const T*, int, std::string_view);               \
-  template void ShapeText::readCoordinates<T>(std::istream&, int, int, std::vector<T>&, const char*);
+  template void ShapeText::readCoordinates<T>(std::istream&, int, int, std::vector<T>&, const char*); \
+  template bool ShapeText::readNumber<T>(std::istream&, T&);
 VYR_SHAPETEXT(int)
 VYR_SHAPETEXT(float)
 VYR_SHAPETEXT(double)

@@ -60,6 +60,14 @@ public:
   // n times d coordinates, appended to out in file order.
   template <class T>
   static void readCoordinates(std::istream& is, int n, int d, std::vector<T>& out, const char* where);
+  // One blank-separated number: any text the writer writes ("nan", "-nan", "inf" and "-inf" included) or
+  // the stream's own extraction accepts. False, with the stream failed, for anything else.
+  template <class T>
+  static bool readNumber(std::istream& is, T& x);
+
+  // The largest space a header may declare: a file without vertices would otherwise let any size through
+  // to the first vertex added later.
+  static constexpr int maxSpace = 1024;
 
 private:
   static long long remainingBytes(std::istream& is);

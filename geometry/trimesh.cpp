@@ -457,7 +457,7 @@ int TriMesh<T>::read(std::istream& is) {
     Vertices<T> stored(d, n, 0, 0);
     for (int i = 0; i < n; ++i)
       for (int c = 0; c < d; ++c)
-        if (!(is >> stored[i][c])) raiseBadFile<T>("Invalid triangle mesh description");
+        if (!ShapeText::readNumber(is, stored[i][c])) raiseBadFile<T>("Invalid triangle mesh description");
     for (int i = 0; i < n; ++i) stored[i].normalize();
     vertexNormals = stored;
   } else {

@@ -326,7 +326,7 @@ int VertexStack<T>::read(std::istream& is) {
   const int d = ShapeText::readHeader(is, where);
   const int h = ShapeText::readHeader(is, where);
   ShapeText::checkCount(is, h, 0, where);
-  if (d < 0) ShapeText::checkCount(is, 0, d, where);
+  ShapeText::checkCount(is, 0, d, where);
   // The whole file is read before anything of this stack changes.
   std::vector<int> sizes;
   std::vector<T> coordinates;
