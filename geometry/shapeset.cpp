@@ -114,7 +114,8 @@ void ShapeSet<T>::save(const std::string& directory, bool overwrite) const {
   checkNamePart(name);
   for (const Shape<T>* shape : shapes)
     if (shape) checkNamePart(shape->getName());
-  const bool slashed = !directory.empty() && directory.back() == '/';
+  // An empty directory is the current one, not the file-system root.
+  const bool slashed = directory.empty() || directory.back() == '/';
   const std::string prefix = directory + (slashed ? "" : "/") + name + "-";
   for (const Shape<T>* shape : shapes)
     if (shape) shape->save(prefix + shape->getName(), overwrite);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -109,5 +110,25 @@ TEST(ShapeSet, SaveWritesOneFilePerEntry) {
   set.setName("a/b");
   v.setName("left");
   EXPECT_THROW(set.save(dir.string(), true), UsageError);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ShapeSet, SaveIntoAnEmptyDirectoryWritesIntoTheCurrentOne) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "shapeset_save_here_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  ShapeSet<double> set;
+  set.setName("here" + std::to_string(::getpid()));
+  Vertices<double> v = withPoints<Vertices<double>, double>(1, {{1}});
+  v.setName("v");
+  set.addShape(&v, false);
+  const std::string file = set.getName() + "-v.vx";
+  set.save("", false);
+  EXPECT_TRUE(std::filesystem::exists(dir / file));
+  EXPECT_FALSE(std::filesystem::exists("/" + file));
+  std::filesystem::remove("/" + file);
+  std::filesystem::current_path(previous);
   std::filesystem::remove_all(dir);
 }
