@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "geometry/curvestacktriangulationcontourtag.h"
@@ -53,6 +55,8 @@ public:
   void apply(const CurveStack<T>& stack);
   // A copy sharing the owned mesh's vertex store; an empty three-dimensional mesh before any apply.
   TriMesh<T> getTriMesh() const;
+  // Hands the owned mesh over rather than copying it (null before any apply); getTriMesh then gives an empty one.
+  std::unique_ptr<TriMesh<T>> releaseTriMesh() { return std::unique_ptr<TriMesh<T>>(std::exchange(mesh, nullptr)); }
   // Number of caps of the last apply whose ear clipping ran out of ears (self-crossing or counter-clockwise
   // contours): those caps hold fewer than n - 2 triangles and leave a hole in the surface.
   unsigned int getNumIncompleteCaps() const { return incompleteCaps; }

@@ -198,9 +198,11 @@ void Vertices<T>::insert(int p, const Vector<T>& v) {
 template <class T>
 void Vertices<T>::append(const Vertices<T>& other) {
   const int m = other.getNumVertices();
+  // Grown geometrically, never to the exact size: a list built by many appends is copied only a few times.
+  const std::size_t needed = indices.size() + static_cast<std::size_t>(m);
+  if (needed > indices.capacity()) indices.reserve(std::max(needed, 2 * indices.capacity()));
   if (this->server == other.server) {
-    indices.reserve(indices.size() + m);
-    for (int i = 0; i < m; ++i) indices.push_back(other.indices[i]);
+    for (int i = 0; i < m; ++i) indices.push_back(other.indices[i]);  // other may be this list
     return;
   }
   if (m == 0) return;
@@ -208,7 +210,6 @@ void Vertices<T>::append(const Vertices<T>& other) {
   VertexServer<T>& s = *this->server;
   const int b = s.getSize();
   s.setSize(b + m);
-  indices.reserve(indices.size() + m);
   for (int i = 0; i < m; ++i) {
     s[b + i] = other.vertex(i);
     indices.push_back(b + i);

@@ -13,8 +13,11 @@
 #include "stack/stack.h"
 #include "stack/stackslice.h"
 
+#include <climits>
 #include <cmath>
 #include <iostream>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -93,26 +96,40 @@ void StackReconstruction<T>::computeDepths() {
 }
 
 template <class T>
-void StackReconstruction<T>::map(Vertices<T>& vertices, const ModelItem& item) const {
-  const int i = stack && item.getSlice() ? stack->findSlice(*item.getSlice()) : -1;
-  if (i < 0) {
-    std::cerr << "invalid stack/item pair in StackReconstruction (ignored)" << std::endl;
-    return;
-  }
+int StackReconstruction<T>::sliceOf(const ModelItem& item, int hint) const {
+  const StackSlice* slice = item.getSlice();
+  if (!stack || !slice) return -1;
+  if (hint >= 0 && hint < stack->getSize() && &stack->getSlice(hint) == slice) return hint;
+  const int i = stack->findSlice(*slice);
+  if (i < 0) std::cerr << "invalid stack/item pair in StackReconstruction (ignored)" << std::endl;
+  return i;
+}
+
+// Maps the item's vertices into the slots of store from first on.
+template <class T>
+void StackReconstruction<T>::mapInto(VertexServer<T>& store, int first, const ModelItem& item, int slice) const {
   const Vertices<int>& source = item.getVertices();
   const int m = item.getSize();
-  vertices.setServer(*new VertexServer<T>(3, m, m, 0));
-  vertices.setSize(m, true);
-  const Vector<T>& a = maps[i];
-  const T z = zMap[i];
+  const Vector<T>& a = maps[slice];
+  const T z = zMap[slice];
   for (int k = 0; k < m; ++k) {
     const T x = static_cast<T>(source[k][0]);
     const T y = static_cast<T>(source[k][1]);
-    Vector<T>& v = vertices[k];
+    Vector<T>& v = store[first + k];
     v[0] = a[1] * y + a[0] * x + a[2];
     v[1] = a[4] * y + a[3] * x + a[5];
     v[2] = z;
   }
+}
+
+template <class T>
+void StackReconstruction<T>::map(Vertices<T>& vertices, const ModelItem& item) const {
+  const int i = sliceOf(item, -1);
+  if (i < 0) return;
+  const int m = item.getSize();
+  vertices.setServer(*new VertexServer<T>(3, m, m, 0));
+  vertices.setSize(m, true);
+  mapInto(*vertices.getServer(), 0, item, i);
 }
 
 // Visits the model's items in level order: slices in stack order, items in slice order.
@@ -126,31 +143,47 @@ void StackReconstruction<T>::forEachItemOf(const Model& model, Visit visit) cons
     const int numItems = slice.getNumItems();
     for (int k = 0; k < numItems; ++k) {
       const ModelItem& item = slice.getItem(k);
-      if (item.getModel() == &model) visit(item);
+      if (item.getModel() == &model) visit(item, i);
     }
   }
 }
 
+// Every level is mapped straight into one store sized for the whole model, so no vertex is copied afterwards.
 template <class T>
 Shape<T>* StackReconstruction<T>::apply(const Model& model) const {
   const QPrimitive geometry = model.getProperties().getGeometry();
-  VertexStack<T>* result;
-  Vertices<T>* work;
+  long long total = 0;
+  forEachItemOf(model, [&](const ModelItem& item, int) { total += item.getSize(); });
+  if (total > INT_MAX) throw std::bad_alloc();
+  VertexServer<T>& store = *new VertexServer<T>(3, static_cast<int>(total), static_cast<int>(total), 0);
+  std::unique_ptr<VertexStack<T>> result;
+  std::unique_ptr<Vertices<T>> level;
   if (geometry == Polypoint) {
-    result = new VertexStack<T>(3, 0, 0, 0, 0);
-    work = new Vertices<T>(3, 0, 0, 0);
+    result = std::make_unique<VertexStack<T>>(3, 0, 0, 0, 0);
+    level = std::make_unique<Vertices<T>>(3, 0, 0, 0);
   } else {
     const bool open = geometry == Polyline;
-    result = new CurveStack<T>(3, 0, 0, 0, 0, open);
-    work = new Curve<T>(3, 0, 0, 0, open);
+    result = std::make_unique<CurveStack<T>>(3, 0, 0, 0, 0, open);
+    level = std::make_unique<Curve<T>>(3, 0, 0, 0, open);
   }
-  forEachItemOf(model, [&](const ModelItem& item) {
-    map(*work, item);
-    result->append(*work);
+  result->setServer(store);
+  level->setServer(store);
+  int first = 0;
+  forEachItemOf(model, [&](const ModelItem& item, int slice) {
+    // An item whose slice is not in the stack repeats the level before it, as a failed mapping always did.
+    const int i = sliceOf(item, slice);
+    if (i >= 0) {
+      const int m = item.getSize();
+      level->setSize(m, false);
+      for (int k = 0; k < m; ++k) level->setIndex(k, first + k);
+      mapInto(store, first, item, i);
+      first += m;
+    }
+    result->append(*level);
   });
+  level.reset();
   result->detach();
-  delete work;
-  return result;
+  return result.release();
 }
 
 template <class T>
@@ -167,7 +200,7 @@ Vector<CurveStackTriangulationContourTag> StackReconstruction<T>::contourTags(co
   Vector<CurveStackTriangulationContourTag> tags(model.getNumItems());
   for (int j = 0; j < tags.getSize(); ++j) tags[j] = CurveStackTriangulationContourTag(0);
   int j = 0;
-  forEachItemOf(model, [&](const ModelItem& item) {
+  forEachItemOf(model, [&](const ModelItem& item, int) {
     if (j < tags.getSize()) tags[j++] = item.getTriangulationTag();
   });
   return tags;

@@ -10,6 +10,8 @@ template <class T>
 class Shape;
 template <class T>
 class Vertices;
+template <class T>
+class VertexServer;
 
 // Maps the slices of a stack into common three-dimensional stack coordinates and rebuilds its models there.
 // The slice maps are a snapshot taken by setStack: later changes to the stack are seen after the next setStack.
@@ -30,6 +32,9 @@ public:
 
 private:
   void computeDepths();
+  // The stack index of the item's slice (hint first), or -1 after a message when it is not in the stack.
+  int sliceOf(const ModelItem& item, int hint) const;
+  void mapInto(VertexServer<T>& store, int first, const ModelItem& item, int slice) const;
   template <class Visit>
   void forEachItemOf(const Model& model, Visit visit) const;
 

@@ -139,8 +139,7 @@ void saveMesh(const CurveStack<float>& contours, const Model& model, const Stack
   if (incomplete > 0)
     std::cerr << "Warning: " << incomplete << (incomplete == 1 ? " cap" : " caps") << " of model "
               << quoted(model.getName()) << " could not be completed." << std::endl;
-  const TriMesh<float> mesh = triangulation.getTriMesh();
-  mesh.save(outputName, false);
+  triangulation.releaseTriMesh()->save(outputName, false);
 }
 
 void exportModel(const Model& model, const StackReconstruction<float>& reconstruction, const Stack& stack,
