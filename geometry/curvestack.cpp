@@ -12,11 +12,7 @@ template <class T>
 CurveStack<T>::CurveStack(int space, int height, int levelSize, int capacity, int growth, bool open) : open(open) {
   const int size = height * levelSize;
   this->setServer(*new VertexServer<T>(space, size, capacity > 0 ? capacity : size, growth > 0 ? growth : size));
-  for (int k = 0; k < height; ++k) {
-    Vertices<T>* level = newLevel();
-    this->levels.push_back(level);
-    this->indexLevel(*level, k * levelSize, levelSize);
-  }
+  this->stackLevels(height, levelSize);
 }
 
 template <class T>

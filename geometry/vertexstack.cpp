@@ -90,11 +90,7 @@ VertexStack<T>::VertexStack() {}
 template <class T>
 VertexStack<T>::VertexStack(int space, int height, int levelSize, int capacity, int growth)
     : Shape<T>(space, height * levelSize, capacity, growth) {
-  for (int k = 0; k < height; ++k) {
-    Vertices<T>* level = VertexStack<T>::newLevel();
-    levels.push_back(level);
-    indexLevel(*level, k * levelSize, levelSize);
-  }
+  stackLevels(height, levelSize);
 }
 
 template <class T>
@@ -110,6 +106,16 @@ VertexStack<T>::VertexStack(const VertexStack<T>& other) : Shape<T>(other) {
 template <class T>
 VertexStack<T>::~VertexStack() {
   deleteLevels();
+}
+
+// Called from constructors too, where newLevel is that of the class being built.
+template <class T>
+void VertexStack<T>::stackLevels(int height, int levelSize) {
+  for (int k = 0; k < height; ++k) {
+    Vertices<T>* level = newLevel();
+    levels.push_back(level);
+    indexLevel(*level, k * levelSize, levelSize);
+  }
 }
 
 template <class T>

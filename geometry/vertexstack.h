@@ -82,6 +82,8 @@ protected:
   void deleteLevels();
   // Puts `level` on the stack's server with indexes first, first+1, ...
   void indexLevel(Vertices<T>& level, int first, int count);
+  // Appends `height` new levels (newLevel) over consecutive runs of levelSize server slots.
+  void stackLevels(int height, int levelSize);
 
   std::vector<Vertices<T>*> levels;
 };

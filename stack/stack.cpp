@@ -104,14 +104,7 @@ std::vector<float> Stack::getAbsolutePositions() const {
   std::vector<float> depths;
   depths.reserve(slices.size());
   for (std::size_t i = 0; i < slices.size(); ++i) {
-    const StackSlice& slice = *slices[i];
-    if (!slice.useRelativePosition()) {
-      depths.push_back(slice.storedPosition());
-    } else if (i == 0) {
-      depths.push_back(0.0f);
-    } else {
-      depths.push_back(slice.offsetIn(*this) + depths.back());
-    }
+    depths.push_back(slices[i]->depthIn(*this, i == 0, depths.empty() ? 0.0f : depths.back()));
   }
   return depths;
 }

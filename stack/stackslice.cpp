@@ -60,21 +60,24 @@ float StackSlice::offsetIn(const Stack& stack) const {
   return defaultPosition ? stack.getDefaultRelativePosition() : position;
 }
 
+float StackSlice::depthIn(const Stack& stack, bool first, float previousDepth) const {
+  if (!positionIsRelative) return position;
+  return first ? 0.0f : offsetIn(stack) + previousDepth;
+}
+
 float StackSlice::getAbsolutePosition() const {
   if (!positionIsRelative) return position;
   if (!stack) return 0.0f;
-  const int n = stack->getNumSlices();
+  // A slice outside the stack follows its last slice; one outside an empty stack is a first slice.
   const int index = stack->findSlice(*this);
-  // The first slice, and a slice whose previous slice would be itself (not listed in an empty stack).
-  if (index == 0 || n == 0) return 0.0f;
-  // Walk back by index to the nearest absolute slice or to the first one, then add the offsets up forward
-  // from there, in the order the recursive definition adds them.
-  int base = (index < 0 ? n : index) - 1;
+  const int before = index < 0 ? stack->getNumSlices() : index;
+  if (before == 0) return depthIn(*stack, true, 0.0f);
+  // Only the slices back to the nearest absolute one, or to the first one, take part.
+  int base = before - 1;
   while (base > 0 && stack->getSlice(base).useRelativePosition()) --base;
-  const StackSlice& baseSlice = stack->getSlice(base);
-  float depth = baseSlice.useRelativePosition() ? 0.0f : baseSlice.position;
-  for (int i = base + 1; i < (index < 0 ? n : index); ++i) depth = stack->getSlice(i).offsetIn(*stack) + depth;
-  return offsetIn(*stack) + depth;
+  float depth = stack->getSlice(base).depthIn(*stack, base == 0, 0.0f);
+  for (int i = base + 1; i < before; ++i) depth = stack->getSlice(i).depthIn(*stack, false, depth);
+  return depthIn(*stack, false, depth);
 }
 
 float StackSlice::getRelativePosition() const {

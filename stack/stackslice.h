@@ -43,6 +43,9 @@ public:
   // The stored offset of a relative slice (the stack's default for one in the default state).
   float ownOffset() const;
   float offsetIn(const Stack& stack) const;
+  // The depth rule, kept here alone: an absolute slice lies at its position, a relative first slice at 0,
+  // any other relative slice at its offset past the depth of the slice before it.
+  float depthIn(const Stack& stack, bool first, float previousDepth) const;
   float storedPosition() const { return position; }
 
   const CalibrationCurve* getCalibrationCurve() const { return nullptr; }
