@@ -80,16 +80,12 @@ TriMesh<T>::~TriMesh() {}
 
 // ---- Vertices ----
 
+// Stars are held only up to the last vertex that had one (a later vertex's star is empty), so a mesh built
+// by appending vertices holds no list per vertex until its stars are rebuilt.
 template <class T>
 void TriMesh<T>::setSize(unsigned int n) {
   Vertices<T>::setSize(static_cast<int>(n), true);
-  stars.resize(n);
-}
-
-template <class T>
-void TriMesh<T>::append(const Vertices<T>& v) {
-  Vertices<T>::append(v);
-  stars.resize(this->getNumVertices());
+  if (n < stars.size()) stars.resize(n);
 }
 
 // ---- Triangles ----

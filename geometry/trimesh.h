@@ -33,10 +33,9 @@ public:
   void write(std::ostream& os) const override;
   void export2AsciiSTL(std::ostream& os) const;
 
-  // Vertices. Both keep one star per vertex; triangles and normals are left alone.
+  // Vertices. Added vertices have empty stars; triangles and normals are left alone.
   void setSize(unsigned int n);
   using Vertices<T>::append;
-  void append(const Vertices<T>& v) override;
 
   // Triangles.
   unsigned int getNumTriangles() const { return static_cast<unsigned int>(triangles.size()); }

@@ -345,6 +345,17 @@ TEST(TriMeshTopology, StarsNeighboursAndRemovals) {
   EXPECT_EQ(mesh.star(2), (std::vector<unsigned int>{0}));
 }
 
+TEST(TriMeshTopology, AddedVerticesHaveEmptyStarsAndDroppedOnesLoseTheirs) {
+  TriMesh<double> mesh = meshOf<double>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {});
+  mesh.setTriangles({Vector<unsigned int>(std::vector<unsigned int>{0, 1, 2})});
+  mesh.append(meshOf<double>({{5, 5, 5}}, {}));
+  EXPECT_TRUE(mesh.star(3).empty());
+  EXPECT_EQ(mesh.star(2), (std::vector<unsigned int>{0}));
+  mesh.setSize(2);
+  mesh.setSize(3);
+  EXPECT_TRUE(mesh.star(2).empty());
+}
+
 TEST(TriMeshTopology, RemoveFindsTrianglesWithoutStars) {
   TriMesh<double> mesh = meshOf<double>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 2}, {1, 3, 2}});
   mesh.remove(0);
