@@ -5,6 +5,8 @@
 
 #include "foundation/filewriteerror.h"
 #include "foundation/sizeerror.h"
+#include "image/imagesourcefile.h"
+#include "image/imagewriter.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
 #include "stack/stack.h"
@@ -65,6 +67,54 @@ TEST_F(VolumeFiles, SavedVolumeReadsBackAsAStack) {
   EXPECT_FLOAT_EQ(back(0, 1, 1), 255.0f);
   EXPECT_FLOAT_EQ(back(3, 4, 2), 24.0f);
   EXPECT_FLOAT_EQ(back.getVoxelCalibration().getVoxelWidth(), 0.5f);
+}
+
+TEST_F(VolumeFiles, ColourAndChannelConversions) {
+  // 24-bit slices of one colour each, 3 pixels wide and 2 high.
+  const auto slice = [&](Stack& stack, const std::string& name, unsigned char r, unsigned char g, unsigned char b) {
+    Image image(3, 2, 24);
+    for (std::size_t i = 0; i < image.dataLength(); i += 3) {
+      image.getData()[i] = r;
+      image.getData()[i + 1] = g;
+      image.getData()[i + 2] = b;
+    }
+    const std::string file = (folder / "img" / (name + ".tif")).string();
+    ImageWriter().write(image, file, true);
+    auto* added = new StackSlice;
+    added->setName(name);
+    ImageSourceFile source;
+    source.setFilename(file);
+    added->setImageSource(source);
+    added->setStack(stack);
+    stack.addSlice(*added);
+  };
+  Stack mixed, reds, greys;
+  slice(mixed, "colour", 10, 20, 30);
+  slice(mixed, "red", 200, 0, 0);
+  slice(reds, "red2", 90, 0, 0);
+  slice(reds, "red3", 7, 0, 0);
+  slice(greys, "grey", 50, 50, 50);
+  EXPECT_EQ(mixed.colorContent(), ColorContent);
+  EXPECT_EQ(reds.colorContent(), RedOnlyContent);
+  EXPECT_EQ(greys.colorContent(), GrayContent);
+  EXPECT_EQ(Stack().colorContent(), 5);
+
+  // Plane k takes the chosen channel of slice k; colour content has no one channel and leaves zeros.
+  const struct { const Stack* stack; ImageColorContent content; float first, second; } cases[] = {
+      {&mixed, RedOnlyContent, 10, 200}, {&mixed, GreenOnlyContent, 20, 0}, {&mixed, BlueOnlyContent, 30, 0},
+      {&mixed, ColorContent, 0, 0},      {&reds, RedOnlyContent, 90, 7},    {&greys, GrayContent, 50, 50}};
+  for (const auto& c : cases) {
+    const VoxelMatrix<double> volume = c.stack->toVoxelMatrix<double>(c.content);
+    ASSERT_EQ(volume.getSize1(), 2);
+    ASSERT_EQ(volume.getSize2(), 3);
+    EXPECT_EQ(volume(1, 2, 0), c.first) << c.content;
+    if (volume.getSize3() > 1) {
+      EXPECT_EQ(volume(0, 1, 1), c.second) << c.content;
+    }
+    VoxelMatrix<float> filled;
+    stackToVolume(*c.stack, filled, c.content);
+    EXPECT_EQ(filled(0, 0, 0), c.first) << c.content;
+  }
 }
 
 TEST_F(VolumeFiles, SavingIntoAMissingFolderFails) {

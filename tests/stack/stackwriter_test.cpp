@@ -8,7 +8,9 @@
 #include "foundation/valueerror.h"
 #include "image/imagesourcefile.h"
 #include "image/imagesourcefilemosaic.h"
+#include "image/imagesourcetiffstackplane.h"
 #include "image/imagesourcevoxelmatrixplane.h"
+#include "image/imagewriter.h"
 #include "image/voxelmatrix.h"
 #include "stack/model.h"
 #include "stack/modelitem.h"
@@ -34,10 +36,13 @@ protected:
   }
 
   StackSlice& addSlice(Stack& stack, const std::string& name, const fs::path& image, float offset) {
-    auto* slice = new StackSlice;
-    slice->setName(name);
     ImageSourceFile source;
     source.setFilename(image.string());
+    return addSlice(stack, name, source, offset);
+  }
+  StackSlice& addSlice(Stack& stack, const std::string& name, const ImageSource& source, float offset) {
+    auto* slice = new StackSlice;
+    slice->setName(name);
     slice->setImageSource(source);
     slice->setPixelCalibration(stack.getDefaultPixelCalibration());
     slice->setRelativePosition(offset);
@@ -126,6 +131,68 @@ TEST_F(WrittenFiles, SlicesModelsAndPosesReadBackAsWritten) {
   EXPECT_EQ(read.getSize(), 15);
   EXPECT_EQ(read.getTriangulationTag(), CurveStackTriangulationContourTag::End);
   EXPECT_EQ(back.getNumPoses(), 1);
+}
+
+TEST_F(WrittenFiles, MosaicsPlanesAndPosesAsWritten) {
+  Stack stack;
+  ImageSourceFileMosaic mosaic(2, 3);
+  for (const auto& [r, c] : {std::pair{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 2}}) mosaic.setFilename(r, c, (folder / "img" / "b.img").string());
+  addSlice(stack, "m", mosaic, 0.0f);
+  VoxelMatrix<float>(4, 5, 3).save((folder / "vol.vm").string(), true);
+  ImageSourceVoxelMatrixPlane plane;
+  plane.setVoxelMatrixFilename((folder / "vol.vm").string());
+  plane.setPlane(2);
+  addSlice(stack, "p", plane, 0.0f);
+  ImageWriter().write(Image(6, 4, 8), (folder / "img" / "t.tif").string(), true);
+  ImageSourceTiffStackPlane page;
+  page.setTiffStackFilename((folder / "img" / "t.tif").string());
+  page.setPlane(0);
+  addSlice(stack, "t", page, 0.0f);
+  auto* pose = new Pose;
+  pose->setName("view");
+  Vector<float> rotation(3);
+  rotation[0] = 10.7f;
+  rotation[1] = -20.2f;
+  rotation[2] = 30.0f;
+  pose->setRotation(rotation);
+  pose->setXTranslation(3);
+  pose->setYTranslation(-4);
+  pose->setZoom(150);
+  pose->setAmbientLight(1);
+  pose->setDiffuseLight(2);
+  pose->setSpecularLight(3);
+  pose->setStack(stack);
+  pose->attach();
+
+  const fs::path file = folder / "parts.vyr";
+  ASSERT_TRUE(StackWriter().write(stack, file.string()));
+  const std::string text = contents(file);
+  const std::string header = "InvertZAxis false;\n";
+  // Tiles by their file parts, numbered from 1 row after row, the unset one left out; planes by number.
+  EXPECT_EQ(text.substr(text.find(header) + header.size()),
+            "\nImagesPath \"img/\";\n\nSLICE \"m\" 2 3;\nIMAGE 1 1 b.img;\nIMAGE 1 2 b.img;\nIMAGE 1 3 b.img;\n"
+            "IMAGE 2 1 b.img;\nIMAGE 2 3 b.img;\nSliceSize1 1024;\nSliceSize2 1536;\n"
+            "\nImagesPath \"\";\n\nStackSlice \"p\" \"vol.vm\" 2;\nSliceSize1 4;\nSliceSize2 5;\n"
+            "\nImagesPath \"img/\";\n\nStackSlice \"t\" \"t.tif\" 0;\nSliceSize1 4;\nSliceSize2 6;\n"
+            "\nPOSE \"view\";\nPOSEROTATION 10 -20 30;\nPOSESHIFT 3 -4;\nPOSEZOOM 150;\nAMBIENTLIGHT 1;\n"
+            "DIFFUSELIGHT 2;\nSPECULARLIGHT 3;\n");
+
+  Stack back;
+  StackReader reader;
+  ASSERT_TRUE(reader.read(back, file.string()));
+  EXPECT_TRUE(reader.getLog().empty()) << reader.getLog().front();
+  ASSERT_EQ(back.getNumSlices(), 3);
+  const auto& tiles = static_cast<const ImageSourceFileMosaic&>(back.getSlice(0).getImageSource());
+  EXPECT_EQ(tiles.getFilename(1, 2), (folder / "img").string() + "//b.img");
+  EXPECT_EQ(tiles.getFilename(1, 1), "");
+  EXPECT_EQ(static_cast<const ImageSourceVoxelMatrixPlane&>(back.getSlice(1).getImageSource()).getPlane(), 2);
+  EXPECT_EQ(back.getSlice(2).getImageSource().getType(), TiffStackPlaneSource);
+  ASSERT_EQ(back.getNumPoses(), 1);
+  const Pose& read = back.getPose(0);
+  EXPECT_EQ(read.getXRotation(), 10);
+  EXPECT_EQ(read.getYTranslation(), -4);
+  EXPECT_EQ(read.getZoom(), 150);
+  EXPECT_EQ(read.getSpecularLight(), 3);
 }
 
 TEST_F(WrittenFiles, NamesThatWouldNotReadBackAreRefused) {
