@@ -9,6 +9,7 @@
 
 #include "foundation/sizeerror.h"
 #include "foundation/usageerror.h"
+#include "geometry/bandstartscreen.h"
 #include "geometry/curve.h"
 #include "geometry/curvestack.h"
 #include "geometry/dijkstra.h"
@@ -513,35 +514,41 @@ void CurveStackTriangulation2<T>::computeTriangulationCodeGanapathy(Triangulatio
   }
 }
 
-// The least-cost band: every lower start is costed (by the grid recurrence, which gives the search's own sums
-// when all costs compare), and only the winner's path is searched for.
+// The least-cost band: the starts that can win are screened out and costed exactly, and only the winner's path
+// is traced. Both follow the search's own sums and choices when all costs compare; start nL would repeat start
+// 0 and never wins.
 template <class T>
 void CurveStackTriangulation2<T>::computeOptimalTriangulationCode(TriangulationCode& code, unsigned int& start,
                                                                   const Curve<T>& lower,
                                                                   const Curve<T>& upper) const {
   const unsigned int nL = lower.getNumVertices();
+  const unsigned int nU = upper.getNumVertices();
   start = 0;
   code.clear();
-  if (nL == 0 || upper.getNumVertices() == 0) return;
+  if (nL == 0 || nU == 0) return;
   Dijkstra<T> search;
   search.setGrid(lower, upper);
-  std::vector<T> costs(nL + 1, T(0));
-  std::vector<TriangulationCode> paths;
-  if (search.isOrdered()) {
-    for (unsigned int k = 0; k < nL; ++k) costs[k] = search.cost(k);
-  } else {
-    paths.resize(nL + 1);
+  if (!search.isOrdered()) {
+    std::vector<TriangulationCode> paths(nL);
+    std::vector<T> costs(nL);
     for (unsigned int k = 0; k < nL; ++k) costs[k] = search.search(k, paths[k]);
+    for (unsigned int k = 1; k < nL; ++k)
+      if (costs[k] < costs[start]) start = k;
+    code = paths[start];
+    return;
   }
-  costs[nL] = costs[0];
-  unsigned int best = 0;
-  for (unsigned int k = 1; k <= nL; ++k)
-    if (costs[k] < costs[best]) best = k;
-  start = best;
-  if (paths.empty())
-    search.search(best, code);
-  else
-    code = paths[best];
+  BandStartScreen<T> screen(search.getSteps(), static_cast<int>(nL), static_cast<int>(nU));
+  T least = 0;
+  bool first = true;
+  for (unsigned int k : screen.candidates()) {
+    const T cost = screen.cost(k);
+    if (first || cost < least) {
+      least = cost;
+      start = k;
+      first = false;
+    }
+  }
+  if (!screen.path(start, code)) search.search(start, code);
 }
 
 template <class T>

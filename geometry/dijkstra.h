@@ -23,6 +23,8 @@ public:
 
   int getRows() const { return rows; }
   int getCols() const { return cols; }
+  // The two step costs of each cell, row-major.
+  const std::vector<T>& getSteps() const { return steps; }
 
   // Least-cost path from (0, 0) to (rows, cols); among paths of equal cost the one whose nodes were reached
   // first stands. Its bits (false: lower step) are inserted at the front of path. Returns the path cost,
