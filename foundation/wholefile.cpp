@@ -26,7 +26,7 @@ WholeFile::WholeFile(const std::string& target, bool overwrite, Texts texts)
     : targetPath(target), overwrite(overwrite), texts(std::move(texts)), formatted(this) {
   struct stat status;
   if (::lstat(target.c_str(), &status) == 0) {
-    if (!overwrite) fail(this->texts.exists);
+    if (!overwrite) failExists();
     if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) fail("Not a regular file");
     // The replacement keeps the permissions of the file it replaces, as a file rewritten in place would.
     if (S_ISREG(status.st_mode)) keptMode = static_cast<int>(status.st_mode & 0777);
@@ -152,7 +152,8 @@ void WholeFile::placeNew() {
     if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, targetPath.c_str(), RENAME_NOREPLACE) == 0) return;
     error = errno;
   }
-  fail(error == EEXIST ? texts.exists : std::string(cannotWrite));
+  if (error == EEXIST) failExists();
+  fail(cannotWrite);
 }
 
 void WholeFile::drop() {
@@ -165,4 +166,10 @@ void WholeFile::drop() {
 void WholeFile::fail(const std::string& what) {
   drop();
   raiseFile<FileWriteError>(texts.where, what, targetPath);
+}
+
+void WholeFile::failExists() {
+  if (texts.existsNamesFile) fail(texts.exists);
+  drop();
+  raise<FileWriteError>(texts.where, texts.exists);
 }

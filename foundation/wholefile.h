@@ -23,6 +23,7 @@ public:
   struct Texts {
     std::string where;
     std::string exists = "File already exists";
+    bool existsNamesFile = true;  // whether the "exists" error carries the file name
   };
 
   // Creates the temporary file, or raises: "exists" (no overwrite, something at the target), "Not a
@@ -87,6 +88,7 @@ private:
   void placeNew();
   void drop();
   [[noreturn]] void fail(const std::string& what);
+  [[noreturn]] void failExists();
 
   std::string targetPath;
   std::string temporary;

@@ -239,7 +239,7 @@ CurveStack<T> Shape<T>::deformations(Shape<T>& s) {
 template <class T>
 void Shape<T>::saveDeformations(Shape<T>& s, const std::string& fileName, bool overwrite) {
   requireSameSpaceAndSize(*this, s, saveWhere);
-  WholeFile file(fileName, overwrite, {saveWhere, "File " + fileName + " already exists"});
+  WholeFile file(fileName, overwrite, {saveWhere, "File " + fileName + " already exists", false});
   std::ostream& text = file.stream();
   eachPair<T>(*this, s, saveWhere, [&text](const Vector<T>& v, const Vector<T>& w) {
     for (int k = 0; k < v.getSize(); ++k) text << v[k] << '\t';

@@ -368,7 +368,7 @@ TEST_F(ShapeDeformationFile, OverwriteRules) {
   } catch (const FileWriteError& e) {
     EXPECT_EQ(e.getWhere(), saveWhere);
     EXPECT_EQ(e.getWhat(), "File " + path("old") + " already exists");
-    EXPECT_EQ(e.getFile(), path("old"));
+    EXPECT_EQ(e.getFile(), "");  // the message names it already
   }
   EXPECT_EQ(contents(path("old")), "old");
   a.saveDeformations(a, path("old"), true);
