@@ -7,9 +7,9 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <type_traits>
 
 #include "foundation/fileformaterror.h"
+#include "foundation/numbertext.h"
 #include "foundation/wholefile.h"
 
 namespace {
@@ -21,20 +21,10 @@ bool defaultFormat(const std::ostream& os) {
   return os.flags() == (std::ios_base::skipws | std::ios_base::dec) && os.precision() == 6 && os.width() == 0;
 }
 
-// Wide enough for any number in the default format (the longest: a long double such as -1.23457e+4932).
-constexpr std::size_t numberWidth = 32;
+constexpr std::size_t numberWidth = numberTextWidth;
 // Values formatted per room, so that a row of any length fits the local buffer a chunk at a time.
 constexpr int chunkValues = 8;
 constexpr std::size_t maxEnd = 64;
-
-// One number in the default format at `at`, which has numberWidth bytes of room; returns its end.
-template <class T>
-char* formatNumber(char* at, T x) {
-  if constexpr (std::is_floating_point_v<T>)
-    return std::to_chars(at, at + numberWidth, x, std::chars_format::general, 6).ptr;
-  else
-    return std::to_chars(at, at + numberWidth, x).ptr;
-}
 
 }  // namespace
 
@@ -79,7 +69,7 @@ void TextOut::row(const T* values, int count, std::string_view end) {
     char* const start = room(static_cast<std::size_t>(last - k) * (numberWidth + 1) + endRoom);
     char* at = start;
     for (; k < last; ++k) {
-      at = formatNumber(at, values[k]);
+      at = numberText(at, values[k]);
       *at++ = ' ';
     }
     if (k == count) {
@@ -101,7 +91,7 @@ void TextOut::header(I n) {
   char* at = start;
   *at++ = '#';
   *at++ = ' ';
-  at = formatNumber(at, n);
+  at = numberText(at, n);
   *at++ = '\n';
   done(start, at);
 }
