@@ -42,7 +42,9 @@ int TileGrid<ImageMosaicItem>::widthOf(const ImageMosaicItem& tile) {
 
 template <class Tile>
 TileGrid<Tile>::TileGrid(int rows, int cols, const char* where) {
-  if (rows < 0 || cols < 0 || static_cast<long long>(rows) * cols > maxPositions)
+  // Each side on its own too: with a zero the product says nothing of the tables the other side sizes.
+  if (rows < 0 || cols < 0 || rows > maxPositions || cols > maxPositions ||
+      static_cast<long long>(rows) * cols > maxPositions)
     raise<ValueError>(where, "Invalid mosaic dimensions");
   tiles.assign(static_cast<std::size_t>(rows) * cols, nullptr);
   heights = zeros(rows);

@@ -111,6 +111,9 @@ TEST_F(ImageSourceTest, MosaicRefusals) {
   EXPECT_NE(error.callStack().find("[2] void ImageSourceFileMosaic::setFilename(...)"), std::string::npos);
   EXPECT_THROW(ImageSourceFileMosaic(-1, 2), ValueError);
   EXPECT_THROW(ImageSourceFileMosaic(1 << 20, 1 << 20), ValueError);
+  // A zero makes the product small, but each side still sizes a table of its own.
+  EXPECT_THROW(ImageSourceFileMosaic(2000000, 0), ValueError);
+  EXPECT_THROW(ImageSourceFileMosaic(0, 2000000), ValueError);
 }
 
 TEST_F(ImageSourceTest, MosaicDepthComesFromTheFirstSetTileInRowOrder) {
