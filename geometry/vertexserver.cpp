@@ -7,6 +7,9 @@
 
 #include "foundation/valueerror.h"
 
+// Every slot is a vector: beyond its coordinates, a vertex costs what one vector takes.
+static_assert(sizeof(Vector<double>) <= 2 * sizeof(void*), "a slot should take two words");
+
 template <class T>
 VertexServer<T>::VertexServer(int space, int size, int capacity, int growth)
     : space(space), size(0), growth(growth > 0 ? growth : size), refs(0) {

@@ -29,14 +29,14 @@ template <class T>
 class Vector {
 public:
   // ---- Construction, sizing and access ----
-  Vector() : size(0), elements(nullptr), shallow(false), borrowed(false) {}
-  explicit Vector(unsigned int n) : size(0), elements(nullptr), shallow(false), borrowed(false) {
+  Vector() : size(0), shallow(false), borrowed(false), elements(nullptr) {}
+  explicit Vector(unsigned int n) : size(0), shallow(false), borrowed(false), elements(nullptr) {
     setSize(checkedSize(n));
   }
-  Vector(const Vector& v) : size(0), elements(nullptr), shallow(false), borrowed(false) { copyElements(v); }
+  Vector(const Vector& v) : size(0), shallow(false), borrowed(false), elements(nullptr) { copyElements(v); }
   // Takes an owned array; a shallow or borrowing source keeps its array, so its elements are copied.
   // Not noexcept for that reason: the copy allocates.
-  Vector(Vector&& v) : size(0), elements(nullptr), shallow(false), borrowed(false) {
+  Vector(Vector&& v) : size(0), shallow(false), borrowed(false), elements(nullptr) {
     if (!v.ownsElements()) {
       copyElements(v);
     } else {
@@ -46,11 +46,11 @@ public:
       v.elements = nullptr;
     }
   }
-  Vector(const ::std::vector<T>& v) : size(0), elements(nullptr), shallow(false), borrowed(false) {
+  Vector(const ::std::vector<T>& v) : size(0), shallow(false), borrowed(false), elements(nullptr) {
     setSize(checkedSize(v.size()));
     for (int i = 0; i < size; ++i) elements[i] = v[i];
   }
-  virtual ~Vector() {
+  ~Vector() {
     if (ownsElements()) delete[] elements;
   }
 
@@ -200,14 +200,15 @@ public:
   bool isAntiSymmetrical() const;
 
 protected:
+  // The flags sit beside the size, so a vector takes two words: vertex stores hold one per vertex.
   int size;
-  T* elements;
   bool shallow;
   bool borrowed;
+  T* elements;
 
 private:
   Vector(T* array, int n, bool)
-      : size(n < 0 ? 0 : n), elements(n > 0 ? array : nullptr), shallow(true), borrowed(false) {}
+      : size(n < 0 ? 0 : n), shallow(true), borrowed(false), elements(n > 0 ? array : nullptr) {}
 
   bool ownsElements() const { return !shallow && !borrowed; }
 
