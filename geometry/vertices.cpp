@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <type_traits>
 
 #include "foundation/filewriteerror.h"
 #include "foundation/programerror.h"
 #include "foundation/sizeerror.h"
 #include "foundation/valueerror.h"
 #include "geometry/shapetext.h"
+#include "geometry/shiftscreen.h"
 #include "linalg/tovelvectorarith.h"
 
 // ---- Iterator ----
@@ -318,20 +320,35 @@ int Vertices<T>::findMatch(const Vertices<T>& other) const {
   const int d = vertex(0).getSize();
   std::vector<T> a, b;
   if (!flatCoordinates(*this, d, true, a) || !flatCoordinates(other, d, false, b)) return findMatchSlowly(other);
+  // Where the screen leaves only some shifts, only those are summed, run by run of consecutive shifts; the
+  // largest is then found among them in ascending order, as among all, so ties go the same way.
+  std::vector<int> shifts;
+  bool screened = false;
+  if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) screened = screenShifts(a, b, n, d, shifts);
+  if (!screened) {
+    shifts.resize(n);
+    for (int k = 0; k < n; ++k) shifts[k] = k;
+  }
   const std::vector<T> zeros(n, T(0));
   std::vector<T> sums(n, T(0)), products(n);
-  for (int j = 0; j < n; ++j)
-    for (int c = 0; c < d; ++c) {
-      const T* x = a.data() + static_cast<size_t>(c) * 2 * n + j;
-      const T y = b[static_cast<size_t>(j) * d + c];
-      const T* partial = c == 0 ? zeros.data() : products.data();
-      if (c < d - 1)
-        for (int k = 0; k < n; ++k) products[k] = add(partial[k], mul(x[k], y));
-      else
-        for (int k = 0; k < n; ++k) sums[k] += add(partial[k], mul(x[k], y));
-    }
-  int result = 0;
-  for (int k = 1; k < n; ++k)
+  for (std::size_t first = 0; first < shifts.size();) {
+    std::size_t last = first + 1;
+    while (last < shifts.size() && shifts[last] == shifts[last - 1] + 1) ++last;
+    const int lo = shifts[first], hi = shifts[last - 1] + 1;
+    for (int j = 0; j < n; ++j)
+      for (int c = 0; c < d; ++c) {
+        const T* x = a.data() + static_cast<size_t>(c) * 2 * n + j;
+        const T y = b[static_cast<size_t>(j) * d + c];
+        const T* partial = c == 0 ? zeros.data() : products.data();
+        if (c < d - 1)
+          for (int k = lo; k < hi; ++k) products[k] = add(partial[k], mul(x[k], y));
+        else
+          for (int k = lo; k < hi; ++k) sums[k] += add(partial[k], mul(x[k], y));
+      }
+    first = last;
+  }
+  int result = shifts[0];
+  for (int k : shifts)
     if (sums[k] > sums[result]) result = k;
   return result;
 }

@@ -1,0 +1,148 @@
+#include "geometry/shiftscreen.h"
+
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <limits>
+
+namespace {
+
+using Complex = std::complex<double>;
+
+// Below this many vertices summing every shift costs less than the transforms.
+constexpr int smallest = 64;
+
+// The roots of every stage, stage by stage: for a half length h, exp(-2 pi i k / (2h)) for k < h at h - 1 + k.
+// Kept for the last size used by this thread, in both directions.
+struct Roots {
+  std::size_t size = 0;
+  std::vector<Complex> forward, inverse;
+};
+
+const Roots& roots(std::size_t size) {
+  thread_local Roots kept;
+  if (kept.size != size) {
+    kept.size = size;
+    kept.forward.resize(size);
+    kept.inverse.resize(size);
+    for (std::size_t half = 1; half < size; half <<= 1)
+      for (std::size_t k = 0; k < half; ++k) {
+        const double angle = -M_PI * static_cast<double>(k) / static_cast<double>(half);
+        kept.forward[half - 1 + k] = Complex(std::cos(angle), std::sin(angle));
+        kept.inverse[half - 1 + k] = std::conj(kept.forward[half - 1 + k]);
+      }
+  }
+  return kept;
+}
+
+// In place, radix 2, unscaled; the inverse uses the conjugate roots.
+void transform(std::vector<Complex>& data, bool inverse) {
+  const std::size_t size = data.size();
+  const Roots& kept = roots(size);
+  const Complex* w = (inverse ? kept.inverse : kept.forward).data();
+  for (std::size_t i = 1, j = 0; i < size; ++i) {
+    std::size_t bit = size >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(data[i], data[j]);
+  }
+  // Plain doubles, so that the butterflies need no checks for infinite products.
+  double* a = reinterpret_cast<double*>(data.data());
+  for (std::size_t half = 1; half < size; half <<= 1) {
+    const double* r = reinterpret_cast<const double*>(w + half - 1);
+    for (std::size_t i = 0; i < size; i += 2 * half) {
+      double* lo = a + 2 * i;
+      double* hi = lo + 2 * half;
+      for (std::size_t k = 0; k < half; ++k) {
+        const double vr = hi[2 * k] * r[2 * k] - hi[2 * k + 1] * r[2 * k + 1];
+        const double vi = hi[2 * k] * r[2 * k + 1] + hi[2 * k + 1] * r[2 * k];
+        const double ur = lo[2 * k], ui = lo[2 * k + 1];
+        lo[2 * k] = ur + vr;
+        lo[2 * k + 1] = ui + vi;
+        hi[2 * k] = ur - vr;
+        hi[2 * k + 1] = ui - vi;
+      }
+    }
+  }
+}
+
+// Norms for the bounds: sum_c (|x2_c| + |y_c|)^2 over the doubled x, for the transforms (x and y share one
+// transform, so each one's error scales with both); and for the T sums,
+// sum_c |x_c| |w y_c| where w_j = n - j + d counts the roundings that term j goes through (its d products and
+// additions, then the n - j running sums it enters), which by Cauchy-Schwarz bounds the weighted terms.
+struct Norms {
+  double transforms = 0;
+  double roundings = 0;
+};
+
+// R_k = sum_j <x_(j+k), y_j> for every k < n, in double: the spectra of each coordinate's pair come from one
+// transform of x + iy.
+template <class T>
+std::vector<double> correlation(const std::vector<T>& x, const std::vector<T>& y, int n, int d, Norms& norms) {
+  std::size_t size = 1;
+  while (size < 2 * static_cast<std::size_t>(n)) size <<= 1;
+  std::vector<Complex> sum(size), u(size);
+  for (int c = 0; c < d; ++c) {
+    double xx = 0, yy = 0, ww = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      const double a = i < 2 * static_cast<std::size_t>(n) ? static_cast<double>(x[c * 2 * std::size_t(n) + i]) : 0;
+      const double b = i < static_cast<std::size_t>(n) ? static_cast<double>(y[i * d + c]) : 0;
+      const double w = i < static_cast<std::size_t>(n) ? static_cast<double>(n - static_cast<int>(i) + d) : 0;
+      xx += a * a;
+      yy += b * b;
+      ww += w * w * b * b;
+      u[i] = Complex(a, b);
+    }
+    // The doubled x holds every coordinate twice.
+    norms.transforms += (std::sqrt(xx) + std::sqrt(yy)) * (std::sqrt(xx) + std::sqrt(yy));
+    norms.roundings += std::sqrt(xx / 2) * std::sqrt(ww);
+    transform(u, false);
+    for (std::size_t f = 0; f < size; ++f) {
+      const Complex uf = u[f];
+      const Complex ug = std::conj(u[(size - f) & (size - 1)]);
+      const Complex spectrumX = (uf + ug) * 0.5;
+      const Complex spectrumY = (uf - ug) * Complex(0, -0.5);
+      const Complex y = std::conj(spectrumY);
+      sum[f] += Complex(spectrumX.real() * y.real() - spectrumX.imag() * y.imag(),
+                        spectrumX.real() * y.imag() + spectrumX.imag() * y.real());
+    }
+  }
+  transform(sum, true);
+  std::vector<double> r(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) r[k] = sum[k].real() / static_cast<double>(size);
+  return r;
+}
+
+}  // namespace
+
+// The bound: each T sum differs from the exact one by at most u times the terms weighted by the roundings they
+// go through (times 1.01 for the second-order terms), the transforms by at most a small multiple of
+// log2(size) sqrt(size) double epsilons times their norms. A shift whose double sum lies more than twice the
+// sum of both below the best cannot hold the largest T sum.
+template <class T>
+bool screenShifts(const std::vector<T>& x, const std::vector<T>& y, int n, int d, std::vector<int>& candidates) {
+  candidates.clear();
+  if (n < smallest || d < 1) return false;
+  Norms norms;
+  const std::vector<double> r = correlation(x, y, n, d, norms);
+  if (!std::isfinite(norms.transforms) || !std::isfinite(norms.roundings) ||
+      norms.transforms > 0.25 * static_cast<double>(std::numeric_limits<T>::max()))
+    return false;
+  const double size = std::exp2(std::ceil(std::log2(2.0 * n)));
+  const double u = std::numeric_limits<T>::epsilon() / 2;
+  const double transforms = 32 * std::log2(size) * std::sqrt(size) * std::numeric_limits<double>::epsilon();
+  const double window = 2 * (1.01 * u * norms.roundings + transforms * norms.transforms);
+  double best = r[0];
+  for (int k = 1; k < n; ++k) best = std::max(best, r[k]);
+  for (int k = 0; k < n; ++k)
+    if (r[k] >= best - window) candidates.push_back(k);
+  if (!std::isfinite(best) || candidates.size() > static_cast<std::size_t>(n / 2)) {
+    candidates.clear();
+    return false;
+  }
+  return true;
+}
+
+template bool screenShifts<float>(const std::vector<float>&, const std::vector<float>&, int, int, std::vector<int>&);
+template bool screenShifts<double>(const std::vector<double>&, const std::vector<double>&, int, int,
+                                   std::vector<int>&);
