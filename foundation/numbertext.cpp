@@ -39,6 +39,15 @@ bool scale(std::uint32_t m, int e, int k, Scaled& out) {
   if (k >= 0) {
     // With six digits asked for, a positive k means a value below 10^6, so e is negative here.
     if (e >= 0 || k > 31 || -e > 120) return false;
+    if (k <= 12 && -e < 64) {
+      // Most values (about 10^-7 and up): the product fits 64 bits, 10^12 < 2^40.
+      const std::uint64_t product = std::uint64_t(m) * static_cast<std::uint64_t>(ten.of[k]);
+      const std::uint64_t divisor = std::uint64_t(1) << -e;
+      out.divisor = divisor;
+      out.quotient = product >> -e;
+      out.remainder = product & (divisor - 1);
+      return true;
+    }
     const Wide product = Wide(m) * ten.of[k];
     out.divisor = Wide(1) << -e;
     out.quotient = product >> -e;
@@ -57,11 +66,16 @@ bool scale(std::uint32_t m, int e, int k, Scaled& out) {
   return true;
 }
 
-// The six digits of n, most significant first.
+// The six digits of n, most significant first, two at a time.
 void sixDigits(char* at, std::uint32_t n) {
-  for (int i = digits - 1; i >= 0; --i) {
-    at[i] = static_cast<char>('0' + n % 10);
-    n /= 10;
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const std::uint32_t parts[3] = {n / 10000, n / 100 % 100, n % 100};
+  for (int i = 0; i < 3; ++i) {
+    at[2 * i] = pairs[2 * parts[i]];
+    at[2 * i + 1] = pairs[2 * parts[i] + 1];
   }
 }
 
