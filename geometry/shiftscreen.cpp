@@ -75,6 +75,13 @@ struct Norms {
   double roundings = 0;
 };
 
+// Whether the first n values of x (real parts) and of y (imaginary parts) are each one value.
+bool constant(const std::vector<Complex>& u, int n) {
+  for (int i = 1; i < n; ++i)
+    if (u[i] != u[0]) return false;
+  return true;
+}
+
 // R_k = sum_j <x_(j+k), y_j> for every k < n, in double: the spectra of each coordinate's pair come from one
 // transform of x + iy.
 template <class T>
@@ -82,6 +89,7 @@ std::vector<double> correlation(const std::vector<T>& x, const std::vector<T>& y
   std::size_t size = 1;
   while (size < 2 * static_cast<std::size_t>(n)) size <<= 1;
   std::vector<Complex> sum(size), u(size);
+  double offset = 0;
   for (int c = 0; c < d; ++c) {
     double xx = 0, yy = 0, ww = 0;
     for (std::size_t i = 0; i < size; ++i) {
@@ -96,6 +104,11 @@ std::vector<double> correlation(const std::vector<T>& x, const std::vector<T>& y
     // The doubled x holds every coordinate twice.
     norms.transforms += (std::sqrt(xx) + std::sqrt(yy)) * (std::sqrt(xx) + std::sqrt(yy));
     norms.roundings += std::sqrt(xx / 2) * std::sqrt(ww);
+    if (constant(u, n)) {
+      // A coordinate constant on both lists (the depth of two contours) adds the same to every shift.
+      offset += static_cast<double>(n) * u[0].real() * u[0].imag();
+      continue;
+    }
     transform(u, false);
     for (std::size_t f = 0; f < size; ++f) {
       const Complex uf = u[f];
@@ -109,7 +122,7 @@ std::vector<double> correlation(const std::vector<T>& x, const std::vector<T>& y
   }
   transform(sum, true);
   std::vector<double> r(static_cast<std::size_t>(n));
-  for (int k = 0; k < n; ++k) r[k] = sum[k].real() / static_cast<double>(size);
+  for (int k = 0; k < n; ++k) r[k] = sum[k].real() / static_cast<double>(size) + offset;
   return r;
 }
 
