@@ -1,7 +1,7 @@
 #include "stack/stackio.h"
 
 std::map<StackIO::Keyword, std::vector<std::string>> StackIO::__keywordMap;
-std::unordered_map<std::string, StackIO::Keyword> StackIO::__formMap;
+std::unordered_map<std::string, StackIO::Keyword, StackIO::TextHash, std::equal_to<>> StackIO::__formMap;
 int StackIO::__numInstances = 0;
 
 namespace {
@@ -80,7 +80,7 @@ bool StackIO::ensureFileFormatVersion(float version) const {
   return static_cast<double>(fileFormatVersion) + 0.00001 >= static_cast<double>(version);
 }
 
-StackIO::Keyword StackIO::getKeyword(const std::string& token) {
+StackIO::Keyword StackIO::getKeyword(std::string_view token) {
   const auto found = __formMap.find(token);
   return found == __formMap.end() ? KW_NONE : found->second;
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +25,12 @@ public:
     KW_NONE
   };
 
+  // Hashes std::string and std::string_view alike, so that a token is looked up without a copy.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+
   StackIO();
   StackIO(const StackIO&) = delete;
   StackIO& operator=(const StackIO&) = delete;
@@ -34,7 +42,7 @@ public:
   const std::vector<std::string>& getLog() const { return log; }
   int getNumFatalErrors() const { return numFatalErrors; }
 
-  static Keyword getKeyword(const std::string& token);
+  static Keyword getKeyword(std::string_view token);
   static std::string getString(const Keyword& keyword);
   static void replace(std::string& text, const std::string& search, const std::string& replacement);
   static std::string exportString(const std::string& text);
@@ -50,6 +58,6 @@ protected:
 private:
   static std::map<Keyword, std::vector<std::string>> __keywordMap;
   // Every form to its keyword, so that a lookup costs one hash instead of a walk through all forms.
-  static std::unordered_map<std::string, Keyword> __formMap;
+  static std::unordered_map<std::string, Keyword, TextHash, std::equal_to<>> __formMap;
   static int __numInstances;
 };

@@ -61,7 +61,7 @@ ModelItemProperties* StackIOContext::getModelItemProperties() const {
 }
 
 template <class Get>
-int StackIOContext::lookUp(NameIndex& index, int count, const std::string& name, Get nameAt) {
+int StackIOContext::lookUp(NameIndex& index, int count, std::string_view name, Get nameAt) {
   // The reader only appends, so the names past the indexed ones are the new ones; anything else means the
   // list changed under the index, which is then rebuilt.
   if (count < index.indexed) index = NameIndex();
@@ -73,14 +73,14 @@ int StackIOContext::lookUp(NameIndex& index, int count, const std::string& name,
   return -2;
 }
 
-int StackIOContext::findModel(const std::string& name) {
+int StackIOContext::findModel(std::string_view name) {
   if (!stack) return -1;
   const int index = lookUp(modelIndex, stack->getNumModels(), name, [&](int i) -> const std::string& { return stack->getModel(i).getName(); });
-  return index >= -1 ? index : stack->findModel(name);
+  return index >= -1 ? index : stack->findModel(std::string(name));
 }
 
-int StackIOContext::findSlice(const std::string& name) {
+int StackIOContext::findSlice(std::string_view name) {
   if (!stack) return -1;
   const int index = lookUp(sliceIndex, stack->getNumSlices(), name, [&](int i) -> const std::string& { return stack->getSlice(i).getName(); });
-  return index >= -1 ? index : stack->findSlice(name);
+  return index >= -1 ? index : stack->findSlice(std::string(name));
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <unordered_map>
+
+#include "stack/stackio.h"
 
 class CalibrationCurve;
 class Model;
@@ -47,16 +50,16 @@ public:
 
   // Index of the first model or slice of the current stack with that name, -1 when none. Kept as a
   // name index that follows the stack's growth, so that a file of many items reads in linear time.
-  int findModel(const std::string& name);
-  int findSlice(const std::string& name);
+  int findModel(std::string_view name);
+  int findSlice(std::string_view name);
 
 private:
   struct NameIndex {
-    std::unordered_map<std::string, int> first;
+    std::unordered_map<std::string, int, StackIO::TextHash, std::equal_to<>> first;
     int indexed = 0;
   };
   template <class Get>
-  static int lookUp(NameIndex& index, int count, const std::string& name, Get nameAt);
+  static int lookUp(NameIndex& index, int count, std::string_view name, Get nameAt);
 
   std::string imagesPath;
   std::string stackFilename;

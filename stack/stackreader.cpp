@@ -4,12 +4,13 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
+#include <deque>
 #include <functional>
 #include <iostream>
 #include <limits>
 #include <locale>
 #include <memory>
+#include <string_view>
 
 #include "foundation/fileerror.h"
 #include "foundation/fileinfo.h"
@@ -23,6 +24,8 @@
 #include "stack/model.h"
 #include "stack/modelitem.h"
 #include "stack/pose.h"
+#include "stack/recordnumbers.h"
+#include "stack/recordreader.h"
 #include "stack/stack.h"
 #include "stack/stackiocontext.h"
 #include "stack/stackslice.h"
@@ -30,7 +33,7 @@
 
 namespace {
 
-using Tokens = std::vector<std::string>;
+using Tokens = RecordReader::Tokens;
 
 // The classic locale is global while a file is read (it governs the runtime's number conversions); the
 // previous one comes back however the reading ends.
@@ -45,58 +48,12 @@ private:
   std::locale previous;
 };
 
-bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+int toInt(std::string_view token) { return RecordNumbers::toInt(token); }
 
-// Leading white space dropped, inner runs made one blank, then the final ";" (and a blank after it) cut.
-std::string normalise(const std::string& record) {
-  std::string out;
-  out.reserve(record.size());
-  bool pendingBlank = false;
-  for (const char c : record) {
-    if (isWhite(c)) {
-      pendingBlank = !out.empty();
-      continue;
-    }
-    if (pendingBlank) out += ' ';
-    pendingBlank = false;
-    out += c;
-  }
-  if (pendingBlank) out += ' ';
-  if (!out.empty()) out.erase(out.back() == ' ' && out.size() >= 2 ? out.size() - 2 : out.size() - 1);
-  return out;
-}
-
-enum class LineStatus { Line, End, TooLong };
-
-// One line without its newline, read in chunks so that a line without end cannot exhaust memory.
-LineStatus readLine(std::istream& input, std::string& line, std::size_t limit) {
-  line.clear();
-  char buffer[1 << 13];
-  for (;;) {
-    input.getline(buffer, sizeof buffer);
-    const std::streamsize got = input.gcount();
-    if (input.eof()) {
-      line.append(buffer, static_cast<std::size_t>(got));
-      return got > 0 || !line.empty() ? LineStatus::Line : LineStatus::End;
-    }
-    if (input.fail()) {
-      if (input.bad() || got != static_cast<std::streamsize>(sizeof buffer - 1)) return LineStatus::End;
-      line.append(buffer, static_cast<std::size_t>(got));  // the buffer filled up: the line goes on
-      input.clear();
-      if (line.size() > limit) return LineStatus::TooLong;
-      continue;
-    }
-    line.append(buffer, static_cast<std::size_t>(got - 1));  // gcount counts the newline
-    return line.size() > limit ? LineStatus::TooLong : LineStatus::Line;
-  }
-}
-
-int toInt(const std::string& token) { return static_cast<int>(std::strtol(token.c_str(), nullptr, 10)); }
-
-double toDouble(const std::string& token) { return std::strtod(token.c_str(), nullptr); }
+double toDouble(std::string_view token) { return RecordNumbers::toDouble(token); }
 
 // Beyond the float range a real becomes an infinity, as IEEE rounding would make it.
-float toFloat(const std::string& token) {
+float toFloat(std::string_view token) {
   const double value = toDouble(token);
   if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
     return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
@@ -105,16 +62,16 @@ float toFloat(const std::string& token) {
 }
 
 // Calibrations, angles and depths multiply into every coordinate: only a finite number is a value for them.
-float toFiniteFloat(const std::string& token) {
+float toFiniteFloat(std::string_view token) {
   const float value = toFloat(token);
   if (!std::isfinite(value)) throw StackReader::ArgValueError();
   return value;
 }
 
-bool toFlag(const std::string& token) { return token.size() < 2 ? token == "1" : token == "true"; }
+bool toFlag(std::string_view token) { return token.size() < 2 ? token == "1" : token == "true"; }
 
 // A tile position of the file (counted from 1) as a grid position, without overflowing at the int limits.
-int fromOne(const std::string& token) {
+int fromOne(std::string_view token) {
   const long long position = static_cast<long long>(toInt(token)) - 1;
   return position < std::numeric_limits<int>::min() ? -1 : static_cast<int>(position);
 }
@@ -167,18 +124,16 @@ void StackReader::readRecords(Stack& stack, std::istream& input, const std::stri
   fileFormatVersion = 1.0f;
 
   long long consumed = 0;
-  std::string record;
-  Tokens tokens;
+  RecordReader records(input, maxRecordLength);
   while (input.good()) {
-    const RecordStatus status = readRecord(input, record);
-    if (status == RecordStatus::TooLong) {
+    const RecordReader::Status status = records.next();
+    if (status == RecordReader::Status::TooLong) {
       log.push_back("Error: record longer than " + std::to_string(maxRecordLength) + " characters (reading stopped).");
       break;
     }
-    if (status == RecordStatus::End || record.empty()) break;
-    splitItemString(tokens, record);
-    parseRecord(tokens, context);
-    consumed += static_cast<long long>(record.size()) + 1;
+    if (status == RecordReader::Status::End || records.getLength() == 0) break;
+    parseRecord(records.getTokens(), context);
+    consumed += static_cast<long long>(records.getLength()) + 1;
     notifyProgressed(static_cast<unsigned int>(consumed * 100 / size), 100);
   }
   completeCalibrations(stack);
@@ -186,64 +141,24 @@ void StackReader::readRecords(Stack& stack, std::istream& input, const std::stri
   notifyFinished("");
 }
 
-StackReader::RecordStatus StackReader::readRecord(std::istream& input, std::string& record) const {
-  std::string assembled;
-  std::string line;
-  for (;;) {
-    const LineStatus status = readLine(input, line, maxRecordLength);
-    if (status == LineStatus::End) return RecordStatus::End;
-    if (status == LineStatus::TooLong) return RecordStatus::TooLong;
-    if (!line.empty() && line.front() == '#') continue;
-    const std::size_t comment = line.find('#');
-    if (comment != std::string::npos) line.resize(comment);
-    assembled += line;
-    if (assembled.size() > maxRecordLength) return RecordStatus::TooLong;
-    if (line.find(';') != std::string::npos) break;
-  }
-  record = normalise(assembled);
-  return RecordStatus::Complete;
-}
-
 std::string StackReader::readItemString(std::ifstream& input) const {
-  std::string record;
-  if (readRecord(input, record) != RecordStatus::Complete) return std::string();
-  return record;
+  RecordReader records(input, maxRecordLength);
+  if (records.next() != RecordReader::Status::Complete) return std::string();
+  return records.normalised();
 }
 
-void StackReader::splitItemString(Tokens& tokens, const std::string& record) const {
-  tokens.clear();
-  std::string quoted;
-  bool open = false;
-  std::size_t start = 0;
-  while (start < record.size()) {
-    std::size_t end = record.find(' ', start);
-    if (end == std::string::npos) end = record.size();
-    const std::string piece = record.substr(start, end - start);
-    start = end + 1;
-    if (piece.empty()) continue;
-    if (open) {
-      quoted += ' ';
-      quoted += piece;
-      if (piece.back() == '"') {
-        tokens.push_back(quoted);
-        open = false;
-      }
-    } else if (piece.front() == '"' && piece.back() != '"') {
-      quoted = piece;
-      open = true;
-    } else {
-      tokens.push_back(piece);
-    }
-  }
-  if (open) tokens.push_back(quoted);
-  for (std::string& token : tokens) {
-    if (!token.empty() && token.front() == '"' && token.back() == '"') {
-      token = token.size() >= 2 ? token.substr(1, token.size() - 2) : std::string();
-    }
-  }
+void StackReader::splitItemString(std::vector<std::string>& tokens, const std::string& record) const {
+  Tokens views;
+  std::deque<std::string> joined;
+  RecordReader::split(record, views, joined);
+  tokens.assign(views.begin(), views.end());
 }
 
-void StackReader::parseTokens(const Tokens& tokens, StackIOContext& context) {
+void StackReader::parseTokens(const std::vector<std::string>& tokens, StackIOContext& context) {
+  dispatch(Tokens(tokens.begin(), tokens.end()), context);
+}
+
+void StackReader::dispatch(const Tokens& tokens, StackIOContext& context) {
   using Handler = void (StackReader::*)(const Tokens&, StackIOContext&);
   static const Handler handlers[KW_NONE] = {
       &StackReader::inputAnnotation,       &StackReader::inputBeginCapFlag,
@@ -279,22 +194,23 @@ void StackReader::parseTokens(const Tokens& tokens, StackIOContext& context) {
 }
 
 void StackReader::parseRecord(const Tokens& tokens, StackIOContext& context) {
-  const std::string keyword = tokens.empty() ? std::string() : tokens.front();
+  // The keyword as written, only for a log line.
+  const auto keyword = [&] { return tokens.empty() ? std::string() : std::string(tokens.front()); };
   try {
-    parseTokens(tokens, context);
+    dispatch(tokens, context);
   } catch (const ArgValueError&) {
-    log.push_back("Error on " + keyword + ": invalid argument.");
+    log.push_back("Error on " + keyword() + ": invalid argument.");
   } catch (const ContextError&) {
-    log.push_back("Error: " + keyword + " is invalid in this context.");
+    log.push_back("Error: " + keyword() + " is invalid in this context.");
   } catch (const FileError& error) {
     log.push_back("Error: " + error.getFile() + ": " + error.getWhat() + ".");
     ++numFatalErrors;
   } catch (const KeywordError&) {
-    log.push_back("Error on " + keyword + ": unknown keyword (ignored).");
+    log.push_back("Error on " + keyword() + ": unknown keyword (ignored).");
   } catch (const NumArgsError&) {
-    log.push_back("Error on " + keyword + ": invalid number of arguments.");
+    log.push_back("Error on " + keyword() + ": invalid number of arguments.");
   } catch (const Exception& error) {
-    log.push_back("Error on " + keyword + ": " + error.getWhat() + ".");
+    log.push_back("Error on " + keyword() + ": " + error.getWhat() + ".");
   }
 }
 
@@ -317,7 +233,7 @@ bool StackReader::atLeast101() const { return ensureFileFormatVersion(1.01f); }
 void StackReader::inputImagesPath(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
   Stack& stack = require(context.getStack());
-  const std::string& path = tokens[1];
+  const std::string path(tokens[1]);
   const bool absolute = FileInfo::isAbsolutePath(path);
   if (atLeast101()) {
     context.setImagesPath(absolute ? path : FileInfo::dirName(context.getStackFilename()) + path);
@@ -358,13 +274,13 @@ void buildSource(Source& source, Name name, const std::function<void(const Image
 void StackReader::inputSlice(const Tokens& tokens, StackIOContext& context) {
   if (tokens.size() != 3 && tokens.size() != 4) throw NumArgsError();
   Stack& stack = require(context.getStack());
-  const std::string& name = tokens[1];
+  const std::string name(tokens[1]);
   if (tokens.size() == 4) {
     const ImageSourceFileMosaic mosaic(toInt(tokens[2]), toInt(tokens[3]));
     addSlice(context, name, &mosaic);
     return;
   }
-  const std::string& file = tokens[2];
+  const std::string file(tokens[2]);
   std::string path;
   if (atLeast101()) {
     path = context.getImagesPath() + "/" + file;
@@ -379,8 +295,8 @@ void StackReader::inputSlice(const Tokens& tokens, StackIOContext& context) {
 void StackReader::inputStackSlice(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 4);
   require(context.getStack());
-  const std::string& name = tokens[1];
-  const std::string& file = tokens[2];
+  const std::string name(tokens[1]);
+  const std::string file(tokens[2]);
   const std::string path = FileInfo::isAbsolutePath(file) ? file : context.getImagesPath() + file;
   const int plane = toInt(tokens[3]);
   const auto add = [&](const ImageSource* built) { addSlice(context, name, built); };
@@ -401,7 +317,7 @@ void StackReader::inputImage(const Tokens& tokens, StackIOContext& context) {
   ImageSourceFileMosaic mosaic(static_cast<const ImageSourceFileMosaic&>(current));
   const std::string& folder = atLeast101() ? context.getImagesPath() : context.getStack()->getImagesPath();
   try {
-    mosaic.setFilename(fromOne(tokens[1]), fromOne(tokens[2]), folder + "/" + tokens[3]);
+    mosaic.setFilename(fromOne(tokens[1]), fromOne(tokens[2]), folder + "/" + std::string(tokens[3]));
   } catch (const Exception& error) {
     // Counted once here, and logged by its message only (a plain error), whatever its kind.
     ++numFatalErrors;
@@ -414,13 +330,13 @@ void StackReader::inputImage(const Tokens& tokens, StackIOContext& context) {
 
 void StackReader::inputStack(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
-  require(context.getStack()).setName(tokens[1]);
+  require(context.getStack()).setName(std::string(tokens[1]));
 }
 
 void StackReader::inputAnnotation(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
   Stack& stack = require(context.getStack());
-  const std::string text = importString(tokens[1]);
+  const std::string text = importString(std::string(tokens[1]));
   if (context.getSlice()) {
     context.getSlice()->setAnnotation(text);
   } else {
@@ -445,12 +361,12 @@ void StackReader::inputAbsoluteImagesPathPolicy(const Tokens& tokens, StackIOCon
 
 void StackReader::inputLastSegmentedSlice(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
-  require(context.getStack()).setLastSegmentedSlice(tokens[1]);
+  require(context.getStack()).setLastSegmentedSlice(std::string(tokens[1]));
 }
 
 void StackReader::inputLastRegisteredSlice(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
-  require(context.getStack()).setLastRegisteredSlice(tokens[1]);
+  require(context.getStack()).setLastRegisteredSlice(std::string(tokens[1]));
 }
 
 void StackReader::inputLengthUnitScale(const Tokens& tokens, StackIOContext& context) {
@@ -540,7 +456,7 @@ void StackReader::inputModel(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
   Stack& stack = require(context.getStack());
   auto model = std::make_unique<Model>();
-  model->setName(tokens[1]);
+  model->setName(std::string(tokens[1]));
   stack.addModel(*model);
   context.setModel(model.release());
 }
@@ -580,7 +496,7 @@ void StackReader::inputResampling(const Tokens& tokens, StackIOContext& context)
 void StackReader::inputPrimitive(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
   ModelProperties& properties = require(context.getModelProperties());
-  const QPrimitive primitive = ModelProperties::toPrimitive(tokens[1]);
+  const QPrimitive primitive = ModelProperties::toPrimitive(std::string(tokens[1]));
   if (primitive == UnknownPrimitive) throw ArgValueError();
   properties.setGeometry(primitive);
 }
@@ -588,7 +504,7 @@ void StackReader::inputPrimitive(const Tokens& tokens, StackIOContext& context) 
 void StackReader::inputRenderingMode(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
   ModelProperties& properties = require(context.getModelProperties());
-  const RenderingMode mode = ModelProperties::toRenderingMode(tokens[1]);
+  const RenderingMode mode = ModelProperties::toRenderingMode(std::string(tokens[1]));
   if (mode == RenderingMode::Unknown) throw ArgValueError();
   properties.setRenderingMode(mode);
 }
@@ -626,7 +542,7 @@ void StackReader::inputThickness(const Tokens& tokens, StackIOContext& context) 
 void StackReader::inputVertexSymbol(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
   ModelItemProperties& properties = require(context.getModelItemProperties());
-  const VertexSymbol symbol = ModelItemProperties::toVertexSymbol(tokens[1]);
+  const VertexSymbol symbol = ModelItemProperties::toVertexSymbol(std::string(tokens[1]));
   if (symbol == VertexSymbol::Unknown) throw ArgValueError();
   properties.setVertexSymbol(symbol);
 }
@@ -656,11 +572,15 @@ void StackReader::inputModelItemData(const Tokens& tokens, StackIOContext& conte
   const int count = static_cast<int>(tokens.size() - 1);
   Vertices<int> vertices(2, count, 0, 0);
   for (int k = 0; k < count; ++k) {
-    const std::string& argument = tokens[static_cast<std::size_t>(k) + 1];
-    const std::size_t comma = argument.find(',');
+    const std::string_view argument = tokens[static_cast<std::size_t>(k) + 1];
     Vector<int>& vertex = vertices[k];
-    vertex[0] = toInt(argument);
-    vertex[1] = comma == std::string::npos ? vertex[0] : toInt(argument.substr(comma + 1));
+    const char* end = nullptr;
+    vertex[0] = RecordNumbers::toInt(argument, &end);
+    // The first comma of the argument, most often right behind x, which holds none.
+    const std::size_t comma = end != argument.data() + argument.size() && *end == ','
+                                  ? static_cast<std::size_t>(end - argument.data())
+                                  : argument.find(',');
+    vertex[1] = comma == std::string_view::npos ? vertex[0] : toInt(argument.substr(comma + 1));
   }
   item.setVertices(vertices);
   // Outlines are kept counter-clockwise, by the geometry the model has now.
@@ -670,7 +590,7 @@ void StackReader::inputModelItemData(const Tokens& tokens, StackIOContext& conte
 void StackReader::parseTriangulationTag(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
   ModelItem& item = require(context.getItem());
-  const std::string& word = tokens[1];
+  const std::string_view word = tokens[1];
   if (word == "None") item.setTriangulationTag(CurveStackTriangulationContourTag::None);
   if (word == "Begin") item.setTriangulationTag(CurveStackTriangulationContourTag::Begin);
   if (word == "End") item.setTriangulationTag(CurveStackTriangulationContourTag::End);
@@ -682,7 +602,7 @@ void StackReader::inputPose(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
   Stack& stack = require(context.getStack());
   auto pose = std::make_unique<Pose>();
-  pose->setName(tokens[1]);
+  pose->setName(std::string(tokens[1]));
   pose->setStack(stack);
   pose->attach();
   context.setPose(pose.release());
@@ -730,7 +650,7 @@ void StackReader::inputStandardImage(const Tokens& tokens, StackIOContext& conte
   requireTokens(tokens, 3);
   Stack& stack = require(context.getStack());
   auto image = std::make_unique<StandardImage>();
-  image->setName(tokens[1]);
+  image->setName(std::string(tokens[1]));
   image->setStack(stack);
   std::cout << "Pile associé à la courbe de calibration : " << stack.getName() << std::endl;
   stack.addStandardImage(image.get());
@@ -749,7 +669,7 @@ void StackReader::inputCalibrationCurve(const Tokens& tokens, StackIOContext& co
     context.setCalibrationCurve(created);
   } else if (slice && !image) {
     const Stack& stack = require(context.getStack());
-    const CalibrationCurve* curve = stack.getCalibration(tokens[1]);
+    const CalibrationCurve* curve = stack.getCalibration(std::string(tokens[1]));
     std::cout << "Adresse de la gamme étalon : " << (curve ? "\"" + curve->getName() + "\"" : "(none)") << std::endl;
   } else {
     throw ContextError();
@@ -759,7 +679,7 @@ void StackReader::inputCalibrationCurve(const Tokens& tokens, StackIOContext& co
 void StackReader::inputFit(const Tokens& tokens, StackIOContext& context) {
   requireTokens(tokens, 2);
   CalibrationCurve& curve = require(context.getCalibrationCurve());
-  const std::string& word = tokens[1];
+  const std::string_view word = tokens[1];
   int kind = 0;
   if (word == "Linear") {
     kind = 0;

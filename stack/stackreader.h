@@ -2,6 +2,7 @@
 #include <fstream>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stack/stackio.h"
@@ -40,14 +41,14 @@ public:
   void parseTokens(const std::vector<std::string>& tokens, StackIOContext& context);
 
 private:
-  enum class RecordStatus { Complete, End, TooLong };
-  RecordStatus readRecord(std::istream& input, std::string& record) const;
+  // Tokens are views into the record being read, or into the strings of parseTokens.
+  using Tokens = std::vector<std::string_view>;
   void readRecords(Stack& stack, std::istream& input, const std::string& fileName, long long size);
-  void parseRecord(const std::vector<std::string>& tokens, StackIOContext& context);
+  void dispatch(const Tokens& tokens, StackIOContext& context);
+  void parseRecord(const Tokens& tokens, StackIOContext& context);
   void completeCalibrations(Stack& stack) const;
   bool atLeast101() const;
 
-  using Tokens = std::vector<std::string>;
   void inputAnnotation(const Tokens&, StackIOContext&);
   void inputBeginCapFlag(const Tokens&, StackIOContext&);
   void inputBrilliancy(const Tokens&, StackIOContext&);
