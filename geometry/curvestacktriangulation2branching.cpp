@@ -1,8 +1,11 @@
 // curvestacktriangulation2branching.cpp: meshing one contour against several contours of the neighbouring layer
 // through a hierarchy of joined contours at intermediate heights.
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <memory>
 #include <utility>
 
@@ -10,6 +13,7 @@
 #include "geometry/curve.h"
 #include "geometry/curvestack.h"
 #include "geometry/curvestacktriangulation2.h"
+#include "geometry/edge.h"
 #include "geometry/trimesh.h"
 
 namespace {
@@ -22,6 +26,333 @@ T depth(const Curve<T>& c) {
 // The stepping of the height search moves by the precision; past this many steps the rest of the interval is
 // bisected, so that no input can make it take 2^23 (float) or 2^52 (double) steps.
 const int maxHeightSteps = 1024;
+
+// An x-y box; empty (lo > hi) until something is added.
+template <class T>
+struct Box {
+  T lo[2] = {std::numeric_limits<T>::infinity(), std::numeric_limits<T>::infinity()};
+  T hi[2] = {-std::numeric_limits<T>::infinity(), -std::numeric_limits<T>::infinity()};
+
+  void add(T x, T y) {
+    lo[0] = std::min(lo[0], x), hi[0] = std::max(hi[0], x);
+    lo[1] = std::min(lo[1], y), hi[1] = std::max(hi[1], y);
+  }
+  void add(const Box& b) {
+    for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], b.lo[a]), hi[a] = std::max(hi[a], b.hi[a]);
+  }
+  bool finite() const {
+    return std::isfinite(lo[0]) && std::isfinite(lo[1]) && std::isfinite(hi[0]) && std::isfinite(hi[1]);
+  }
+  T extent() const {
+    return std::max(std::max(std::abs(lo[0]), std::abs(hi[0])), std::max(std::abs(lo[1]), std::abs(hi[1])));
+  }
+  bool meets(const Box& b, T margin) const {
+    return lo[0] <= b.hi[0] + margin && b.lo[0] <= hi[0] + margin && lo[1] <= b.hi[1] + margin &&
+           b.lo[1] <= hi[1] + margin;
+  }
+};
+
+template <class T>
+Box<T> boxOf(const Curve<T>& c) {
+  Box<T> b;
+  for (int i = 0; i < c.getNumVertices(); ++i) b.add(c[i][0], c[i][1]);
+  return b;
+}
+
+// The box of every point f + k (d - f) with f in box s and d in box d.
+template <class T>
+Box<T> between(const Box<T>& s, const Box<T>& d, T k) {
+  Box<T> b;
+  for (int a = 0; a < 2; ++a) {
+    const T x = (1 - k) * s.lo[a], y = (1 - k) * s.hi[a], u = k * d.lo[a], v = k * d.hi[a];
+    b.lo[a] = std::min(x, y) + std::min(u, v);
+    b.hi[a] = std::max(x, y) + std::max(u, v);
+  }
+  return b;
+}
+
+// The box of all those boxes for k from k0 to k1: they move linearly in k except where 1 - k or k changes sign.
+template <class T>
+Box<T> sweptBetween(const Box<T>& s, const Box<T>& d, T k0, T k1) {
+  Box<T> b = between(s, d, k0);
+  b.add(between(s, d, k1));
+  for (T turn : {T(0), T(1)})
+    if ((k0 < turn && turn < k1) || (k1 < turn && turn < k0)) b.add(between(s, d, turn));
+  return b;
+}
+
+// Whether two closed curves cross in the x-y projection, as Curve::intersects tells it: only edges whose
+// boxes meet are put to the edge test, found by a sweep over the edges sorted by their left ends.
+template <class T>
+class EdgeSweep {
+public:
+  bool crosses(const Curve<T>& a, const Curve<T>& b) {
+    const int na = edgeCount(a), nb = edgeCount(b);
+    if (na == 0 || nb == 0) return false;
+    edges.clear();
+    addEdges(a, 0, na);
+    addEdges(b, 1, nb);
+    std::sort(edges.begin(), edges.end(), [](const Item& x, const Item& y) { return x.box.lo[0] < y.box.lo[0]; });
+    Edge<T> e(a, 0, 1), f(b, 0, 1);
+    active[0].clear();
+    active[1].clear();
+    for (const Item& item : edges) {
+      std::vector<const Item*>& others = active[1 - item.curve];
+      std::size_t kept = 0;
+      for (const Item* o : others) {
+        if (o->box.hi[0] < item.box.lo[0]) continue;  // left behind by the sweep
+        others[kept++] = o;
+        if (!o->box.meets(item.box, T(0))) continue;
+        const Item& ea = item.curve == 0 ? item : *o;
+        const Item& eb = item.curve == 0 ? *o : item;
+        e.setSlots(a.getIndex(ea.index), a.getIndex(next(ea.index, a.getNumVertices())));
+        f.setSlots(b.getIndex(eb.index), b.getIndex(next(eb.index, b.getNumVertices())));
+        if (e.projectionIntersects(f, 0, 1)) return true;
+      }
+      others.resize(kept);
+      active[item.curve].push_back(&item);
+    }
+    return false;
+  }
+
+  // A curve whose coordinates are not all finite is left to the plain test.
+  static bool sweepable(const Curve<T>& c) { return boxOf(c).finite(); }
+
+private:
+  struct Item {
+    Box<T> box;
+    int curve;
+    int index;
+  };
+
+  static int next(int i, int n) { return i + 1 < n ? i + 1 : 0; }
+
+  static int edgeCount(const Curve<T>& c) {
+    const int n = c.getNumVertices();
+    return n < 2 ? 0 : (c.isOpen() ? n - 1 : n);
+  }
+
+  void addEdges(const Curve<T>& c, int curve, int count) {
+    const int n = c.getNumVertices();
+    for (int i = 0; i < count; ++i) {
+      Item item{Box<T>(), curve, i};
+      const Vector<T>& p = c[i];
+      const Vector<T>& q = c[next(i, n)];
+      item.box.add(p[0], p[1]);
+      item.box.add(q[0], q[1]);
+      edges.push_back(item);
+    }
+  }
+
+  std::vector<Item> edges;
+  std::vector<const Item*> active[2];
+};
+
+}  // namespace
+
+namespace {
+
+// The pair of group members to join next: of the members not yet joined, the pair of greatest separation, the
+// earlier pair (by first, then second position) of equal ones; only separations above zero count.
+//
+// A separation is where the two interpolated contours stop crossing, and they cannot cross where their boxes
+// are apart. The box of an interpolated contour at a parameter follows from the boxes of the single contour and
+// the member, so a pair is searched only once a threshold falls to what its boxes allow; the threshold falls
+// (at least doubling its distance from 1) only while no pair searched so far reaches it. Members with the same
+// coordinates give the same separations, so each search is done once per pair of contents, and no search is
+// ever repeated: a pair's inputs never change during the branching.
+template <class T>
+class JoinSearch {
+public:
+  typedef typename CurveStackTriangulation2<T>::ContourList ContourList;
+
+  // The members before position originalCount are the ones given to the branching.
+  JoinSearch(const CurveStackTriangulation2<T>& owner, const Curve<T>& single, const ContourList& group, T precision,
+             unsigned int originalCount)
+      : owner(owner),
+        single(single),
+        group(group),
+        precision(precision),
+        singleBox(boxOf(single)),
+        originalCount(originalCount) {}
+
+  // Takes in group member `position` (members come in position order) and searches its pairs with the
+  // members not yet joined that the current threshold lets through.
+  void admit(unsigned int position) {
+    boxes.push_back(boxOf(*group[position]));
+    classes.push_back(contentClass(position));
+    used.push_back(false);
+    T t0, t1;
+    if (!parameters(theta, t0, t1)) return;
+    for (unsigned int x = 0; x < position; ++x)
+      if (!used[x] && reachable(x, position, theta)) score(x, position);
+  }
+
+  void markUsed(unsigned int position) { used[position] = true; }
+
+  // The best pair and its two interpolated contours; false when no pair separates.
+  bool best(unsigned int& a, unsigned int& b, Curve<T>& first, Curve<T>& second) {
+    for (;;) {
+      while (!heap.empty() && (used[heap.front().p] || used[heap.front().q])) {
+        std::pop_heap(heap.begin(), heap.end(), lower);
+        heap.pop_back();
+      }
+      if (!heap.empty() && heap.front().separation >= theta) break;
+      if (theta <= lowest) break;
+      T next = theta > 1 ? T(1) - T(1) / 32 : T(1) - 2 * (T(1) - theta);
+      if (!heap.empty()) next = std::min(next, heap.front().separation);
+      lowerThreshold(std::max(next, lowest));
+    }
+    if (heap.empty()) return false;
+    a = heap.front().p;
+    b = heap.front().q;
+    const Candidate& c = candidate(a, b);
+    first = c.first;
+    second = c.second;
+    return true;
+  }
+
+private:
+  struct Candidate {
+    T separation;
+    Curve<T> first;
+    Curve<T> second;
+  };
+
+  struct Scored {
+    T separation;
+    unsigned int p, q;
+  };
+
+  // Heap order: the greater separation first, then the earlier pair.
+  static bool lower(const Scored& x, const Scored& y) {
+    if (x.separation != y.separation) return x.separation < y.separation;
+    return x.p != y.p ? x.p > y.p : x.q > y.q;
+  }
+
+  static bool sameContent(const Curve<T>& x, const Curve<T>& y) {
+    if (x.getNumVertices() != y.getNumVertices() || x.isOpen() != y.isOpen() || x.getSpace() != y.getSpace())
+      return false;
+    for (int i = 0; i < x.getNumVertices(); ++i)
+      for (int c = 0; c < x.getSpace(); ++c)
+        if (!(x[i][c] == y[i][c]) || std::signbit(x[i][c]) != std::signbit(y[i][c])) return false;
+    return true;
+  }
+
+  unsigned int contentClass(unsigned int position) {
+    const Curve<T>& c = *group[position];
+    std::size_t h = std::hash<int>()(c.getNumVertices());
+    for (int i = 0; i < c.getNumVertices(); ++i)
+      for (int k = 0; k < c.getSpace(); ++k) h = h * 1000003u ^ std::hash<T>()(c[i][k]);
+    std::vector<unsigned int>& same = byHash[h];
+    for (unsigned int id : same)
+      if (sameContent(*group[representative[id]], c)) return id;
+    const unsigned int id = static_cast<unsigned int>(representative.size());
+    representative.push_back(position);
+    same.push_back(id);
+    return id;
+  }
+
+  const Candidate& candidate(unsigned int p, unsigned int q) {
+    const std::uint64_t key = static_cast<std::uint64_t>(classes[p]) << 32 | classes[q];
+    auto found = searched.find(key);
+    if (found != searched.end()) return found->second;
+    Candidate c;
+    c.separation = owner.interpolatedHeightResearch(single, *group[p], *group[q], c.first, c.second, precision);
+    return searched.emplace(key, std::move(c)).first->second;
+  }
+
+  void score(unsigned int p, unsigned int q) {
+    const T s = candidate(p, q).separation;
+    if (!(s > 0)) return;
+    heap.push_back({s, p, q});
+    std::push_heap(heap.begin(), heap.end(), lower);
+  }
+
+  // Whether the pair's separation can reach theta: the search ends within one precision step above the last
+  // parameter at which the contours crossed, so they must be able to cross at some parameter from just below
+  // theta up to just above 1. A first member at the single contour's height gives no separation at all.
+  bool reachable(unsigned int p, unsigned int q, T threshold) const {
+    const T z1 = depth(single), z2 = depth(*group[p]), z3 = depth(*group[q]);
+    if (!std::isfinite((z2 - z1) / (z2 - z1))) return false;
+    T t0, t1;
+    if (!parameters(threshold, t0, t1)) return false;
+    const T c3 = (z2 - z1) / (z3 - z1);  // the second member's interpolation runs this much faster
+    if (!std::isfinite(c3) || !singleBox.finite() || !boxes[p].finite() || !boxes[q].finite()) return true;
+    const Box<T> a = sweptBetween(singleBox, boxes[p], t0, t1);
+    const Box<T> b = sweptBetween(singleBox, boxes[q], c3 * t0, c3 * t1);
+    const T scale = std::max(singleBox.extent(), std::max(boxes[p].extent(), boxes[q].extent()));
+    return a.meets(b, margin(scale, c3));
+  }
+
+  // The parameters from just below the threshold to just above 1; false when there are none.
+  bool parameters(T threshold, T& t0, T& t1) const {
+    t1 = 1 + 4 * precision;
+    t0 = std::max(threshold - 4 * precision - T(1e-6), T(0));
+    return t0 <= t1;
+  }
+
+  // Rounding of the interpolated coordinates, generously.
+  static T margin(T scale, T c3) { return T(1e-5) * scale * (2 + std::abs(c3)) + std::numeric_limits<T>::min(); }
+
+  // Searches every pair not yet joined that the lower threshold lets through and the current one did not.
+  void lowerThreshold(T next) {
+    const unsigned int k = static_cast<unsigned int>(boxes.size());
+    auto consider = [&](unsigned int p, unsigned int q) {
+      if (reachable(p, q, next) && !reachable(p, q, theta)) score(p, q);
+    };
+    const unsigned int n = sweepable();
+    sweepOriginals(n, next, consider);
+    for (unsigned int q = n; q < k; ++q)
+      if (!used[q])
+        for (unsigned int p = 0; p < q; ++p)
+          if (!used[p]) consider(p, q);
+    theta = next;
+  }
+
+  // How many members (those given to the branching, when they lie at one height with finite boxes) have their
+  // pairs found by a sweep over the boxes their interpolations can take; the others' pairs are tried in turn.
+  unsigned int sweepable() const {
+    if (boxes.size() < originalCount) return 0;
+    for (unsigned int p = 0; p < originalCount; ++p)
+      if (!boxes[p].finite() || !(depth(*group[p]) == depth(*group[0]))) return 0;
+    return originalCount;
+  }
+
+  template <class Consider>
+  void sweepOriginals(unsigned int n, T next, Consider consider) {
+    T t0, t1;
+    if (n == 0 || !parameters(next, t0, t1)) return;
+    std::vector<std::pair<Box<T>, unsigned int>> hulls;
+    T scale = singleBox.extent();
+    for (unsigned int p = 0; p < n; ++p) scale = std::max(scale, boxes[p].extent());
+    const T pad = margin(scale, T(1));
+    for (unsigned int p = 0; p < n; ++p)
+      if (!used[p]) hulls.push_back({sweptBetween(singleBox, boxes[p], t0, t1), p});
+    std::sort(hulls.begin(), hulls.end(),
+              [](const auto& x, const auto& y) { return x.first.lo[0] < y.first.lo[0]; });
+    for (std::size_t i = 0; i < hulls.size(); ++i)
+      for (std::size_t j = i + 1; j < hulls.size() && hulls[j].first.lo[0] <= hulls[i].first.hi[0] + pad; ++j)
+        if (hulls[i].first.meets(hulls[j].first, pad))
+          consider(std::min(hulls[i].second, hulls[j].second), std::max(hulls[i].second, hulls[j].second));
+  }
+
+  const CurveStackTriangulation2<T>& owner;
+  const Curve<T>& single;
+  const ContourList& group;
+  const T precision;
+  const Box<T> singleBox;
+  const unsigned int originalCount;
+  const T lowest = T(-1);  // every pair is through at this threshold
+  T theta = T(2);          // no pair is through yet
+  std::vector<Box<T>> boxes;
+  std::vector<unsigned int> classes;
+  std::vector<bool> used;
+  std::vector<unsigned int> representative;
+  std::unordered_map<std::size_t, std::vector<unsigned int>> byHash;
+  std::unordered_map<std::uint64_t, Candidate> searched;
+  std::vector<Scored> heap;
+};
 
 }  // namespace
 
@@ -56,23 +387,42 @@ public:
     r3 = second.resample(m3);
     s2.match(r2);
     s3.match(r3);
+    singleBox = boxOf(single);
+    firstBox = boxOf(first);
+    secondBox = boxOf(second);
+    scale = std::max(singleBox.extent(), std::max(firstBox.extent(), secondBox.extent()));
   }
 
-  // Both contours at parameter t, at one common height (the reference height is the first member's); returns
-  // whether they cross in the x-y projection.
-  bool at(T t, Curve<T>& a, Curve<T>& b) const {
+  // Whether the two contours at parameter t, at one common height (the reference height is the first member's),
+  // cross in the x-y projection. Contours whose boxes are apart are not made.
+  bool crossesAt(T t) const {
+    const T k2 = factor(s2, r2, t), k3 = factor(s3, r3, t);
+    const Box<T> a = between(singleBox, firstBox, k2), b = between(singleBox, secondBox, k3);
+    if (a.finite() && b.finite() && !a.meets(b, T(1e-5) * scale * (2 + std::abs(k2) + std::abs(k3)))) return false;
+    made = t;
+    contoursAt(t, madeFirst, madeSecond);
+    if (EdgeSweep<T>::sweepable(madeFirst) && EdgeSweep<T>::sweepable(madeSecond))
+      return sweep.crosses(madeFirst, madeSecond);
+    return madeFirst.intersects(madeSecond, 0, 1);
+  }
+
+  void contoursAt(T t, Curve<T>& a, Curve<T>& b) const {
+    if (&a != &madeFirst && made == t) {
+      a = madeFirst;
+      b = madeSecond;
+      return;
+    }
     a = owner.curveInterpolation(s2, r2, t, z2, e1, e2);
     b = owner.curveInterpolation(s3, r3, t, z2, e1, e3);
-    return a.intersects(b, 0, 1);
   }
 
   // Bisects [lo, hi] (at least one test) down to the precision, crossing moving lo and no crossing moving hi;
-  // returns the last parameter tested, whose contours a and b hold.
-  T bisect(T lo, T hi, T precision, Curve<T>& a, Curve<T>& b, bool& crossing) const {
+  // returns the last parameter tested.
+  T bisect(T lo, T hi, T precision, bool& crossing) const {
     T t;
     do {
       t = (lo + hi) * T(0.5);
-      crossing = at(t, a, b);
+      crossing = crossesAt(t);
       if (crossing)
         lo = t;
       else
@@ -82,9 +432,20 @@ public:
   }
 
 private:
+  // The interpolation factor that curveInterpolation gives a target at parameter t.
+  T factor(const Curve<T>& source, const Curve<T>& target, T t) const {
+    const T zF = depth(source), zD = depth(target);
+    return zD != zF ? (z2 - zF) * t / (zD - zF) : t;
+  }
+
   const CurveStackTriangulation2<T>& owner;
   Curve<T> s2, s3, r2, r3;
   T e1, e2, e3;
+  Box<T> singleBox, firstBox, secondBox;
+  T scale = 0;
+  mutable EdgeSweep<T> sweep;
+  mutable T made = std::numeric_limits<T>::quiet_NaN();  // the parameter whose contours were made last
+  mutable Curve<T> madeFirst, madeSecond;
 
 public:
   const T z1, z2, z3;
@@ -107,7 +468,10 @@ public:
         precision(precision),
         singleFirst(singleFirst),
         n(static_cast<unsigned int>(group.size())),
-        used(2 * group.size() - 1, false) {}
+        used(2 * group.size() - 1, false),
+        search(owner, single, group, precision, n) {
+    for (unsigned int p = 0; p < n; ++p) search.admit(p);
+  }
 
   ~Junction() {
     while (group.size() > n) group.pop_back();
@@ -121,42 +485,10 @@ public:
   }
 
 private:
-  struct Candidate {
-    T separation;
-    Curve<T> first;
-    Curve<T> second;
-  };
-
-  // A pair's inputs never change during the branching, so its search is done once.
-  const Candidate& candidate(unsigned int p, unsigned int q) {
-    auto found = cache.find({p, q});
-    if (found != cache.end()) return found->second;
-    Candidate c;
-    c.separation = owner.interpolatedHeightResearch(single, *group[p], *group[q], c.first, c.second, precision);
-    return cache.emplace(std::make_pair(p, q), c).first->second;
-  }
-
   void joinPass() {
-    const unsigned int k = static_cast<unsigned int>(group.size());
-    T best = 0;
-    unsigned int a = k, b = k;
-    for (unsigned int p = 0; p < k; ++p)
-      for (unsigned int q = p + 1; q < k; ++q) {
-        if (used[p] || used[q]) continue;
-        const Candidate& c = candidate(p, q);
-        if (c.separation > best) {
-          best = c.separation;
-          a = p;
-          b = q;
-        }
-      }
+    unsigned int a = 0, b = 0;
     Curve<T> first, second;
-    if (a < k) {
-      first = cache[{a, b}].first;
-      second = cache[{a, b}].second;
-    } else {
-      fallback(a, b, first, second);
-    }
+    if (!search.best(a, b, first, second)) fallback(a, b, first, second);
     addJoined(a, b, first, second);
   }
 
@@ -167,7 +499,7 @@ private:
     while (used[a]) ++a;
     b = a + 1;
     while (used[b]) ++b;
-    PairInterpolation(owner, single, *group[a], *group[b]).at(T(0.5), first, second);
+    PairInterpolation(owner, single, *group[a], *group[b]).contoursAt(T(0.5), first, second);
   }
 
   void addJoined(unsigned int a, unsigned int b, const Curve<T>& first, const Curve<T>& second) {
@@ -179,6 +511,9 @@ private:
     records.push_back({a, b, k, first.getNumVertices(), owner.appendContour(joined)});
     used[a] = true;
     used[b] = true;
+    search.markUsed(a);
+    search.markUsed(b);
+    search.admit(k);
   }
 
   int offsetOf(unsigned int position) const {
@@ -209,7 +544,7 @@ private:
   const unsigned int n;
   std::vector<bool> used;
   std::vector<JoinRecord> records;
-  std::map<std::pair<unsigned int, unsigned int>, Candidate> cache;
+  JoinSearch<T> search;
   std::vector<std::unique_ptr<Curve<T>>> owned;
 };
 
@@ -274,24 +609,21 @@ T CurveStackTriangulation2<T>::interpolatedHeightResearch(const Curve<T>& single
     return std::numeric_limits<T>::quiet_NaN();
   }
   bool crossing = false;
-  T s = pair.bisect(0, (pair.z2 - pair.z1) / (pair.z2 - pair.z1), precision, firstInterpolated,
-                    secondInterpolated, crossing);
+  T s = pair.bisect(0, (pair.z2 - pair.z1) / (pair.z2 - pair.z1), precision, crossing);
   if (crossing && s < 1) {
     T t;
     int steps = 0;
     do {
       t = s + precision;
-      crossing = pair.at(t, firstInterpolated, secondInterpolated);
+      crossing = pair.crossesAt(t);
       s = t;
     } while (crossing && t < 1 && ++steps < maxHeightSteps);
-    if (crossing && t < 1) s = pair.bisect(s, 1, precision, firstInterpolated, secondInterpolated, crossing);
+    if (crossing && t < 1) s = pair.bisect(s, 1, precision, crossing);
   }
   const T nearer = std::abs(pair.z3 - pair.z1) < std::abs(pair.z2 - pair.z1) ? pair.z3 : pair.z2;
   const T r = std::abs(nearer - pair.z1) / std::abs(pair.z2 - pair.z1);
-  if (s >= r) {
-    s = r - precision;
-    pair.at(s, firstInterpolated, secondInterpolated);
-  }
+  if (s >= r) s = r - precision;
+  pair.contoursAt(s, firstInterpolated, secondInterpolated);
   return s;
 }
 

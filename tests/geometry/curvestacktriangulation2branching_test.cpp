@@ -226,3 +226,48 @@ TEST(CurveStackTriangulationBranching, SplitAndJoinIsWoundByStackOrder) {
     triangulationtesting::expectClosedAndConsistent(mesh, &tri.getJoinedCurves(), c.name);
   }
 }
+
+// The joins chosen among many members are those of trying every pair in every pass: identical members, a grid
+// of disjoint ones, and members at different sizes.
+TEST(CurveStackTriangulationBranching, ManyMembersJoinAsWhenEveryPairIsTried) {
+  const float eps = std::numeric_limits<float>::epsilon();
+  const Curve<float> single = ellipse<float>(16, 5, 5, 9, 8, 0);
+  std::vector<Curve<float>> members;
+  for (int k = 0; k < 4; ++k) members.push_back(rectangle<float>(1, 1, 1, 1, 1));
+  for (int k = 0; k < 9; ++k) members.push_back(rectangle<float>(3.0f * (k % 3), 3.0f * (k / 3) + 2, 1, 1, 1));
+  for (int k = 0; k < 3; ++k) members.push_back(ellipse<float>(5 + k, 2.0f * k, 9, 0.5f + 0.3f * k, 0.4f, 1));
+
+  CurveStackTriangulation2<float> reference;
+  std::vector<Curve<float>> all = members;
+  std::vector<bool> used(2 * members.size() - 1, false);
+  std::vector<Curve<float>> expected;
+  for (std::size_t pass = 0; pass + 1 < members.size(); ++pass) {
+    float best = 0;
+    std::size_t a = 0, b = 0;
+    Curve<float> first, second;
+    for (std::size_t p = 0; p < all.size(); ++p)
+      for (std::size_t q = p + 1; q < all.size(); ++q) {
+        if (used[p] || used[q]) continue;
+        Curve<float> ia, ib;
+        const float s = reference.interpolatedHeightResearch(single, all[p], all[q], ia, ib, eps);
+        if (s > best) best = s, a = p, b = q, first = ia, second = ib;
+      }
+    ASSERT_GT(best, 0.0f) << "pass " << pass;
+    used[a] = used[b] = true;
+    expected.push_back(reference.join(first, second));
+    all.push_back(expected.back());
+  }
+
+  CurveStackTriangulation2<float> tri;
+  tri.apply(CurveStack<float>(3, 0, 0, 0, 0, false));
+  std::vector<const Curve<float>*> group;
+  for (const Curve<float>& m : members) group.push_back(&m);
+  tri.junctionTriangulation(single, 0, group, std::vector<int>(members.size(), 0), eps, true);
+  const CurveStack<float>& joined = tri.getJoinedCurves();
+  ASSERT_EQ(joined.getHeight(), static_cast<int>(expected.size()));
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    ASSERT_EQ(joined[static_cast<int>(k)].getNumVertices(), expected[k].getNumVertices()) << "join " << k;
+    for (int v = 0; v < expected[k].getNumVertices(); ++v)
+      ASSERT_TRUE(samePlace(joined[static_cast<int>(k)][v], expected[k][v])) << "join " << k << " vertex " << v;
+  }
+}
