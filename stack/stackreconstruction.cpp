@@ -98,9 +98,9 @@ void StackReconstruction<T>::computeDepths() {
 template <class T>
 int StackReconstruction<T>::sliceOf(const ModelItem& item, int hint) const {
   const StackSlice* slice = item.getSlice();
-  if (!stack || !slice) return -1;
-  if (hint >= 0 && hint < stack->getSize() && &stack->getSlice(hint) == slice) return hint;
-  const int i = stack->findSlice(*slice);
+  int i = -1;
+  if (stack && slice)
+    i = hint >= 0 && hint < stack->getSize() && &stack->getSlice(hint) == slice ? hint : stack->findSlice(*slice);
   if (i < 0) std::cerr << "invalid stack/item pair in StackReconstruction (ignored)" << std::endl;
   return i;
 }

@@ -150,6 +150,30 @@ TEST_F(Reconstruction, LevelsFollowSlicesAndKeepEmptyItems) {
   EXPECT_EQ(tags[1], CurveStackTriangulationContourTag::End);
 }
 
+// The levels are mapped straight into one store that holds the model's vertices and nothing else, each level
+// as mapping its item alone gives it.
+TEST_F(Reconstruction, LevelsShareOneStoreOfTheModelsVertices) {
+  SliceSpec turned;
+  turned.registration.setRotationAngle(30);
+  turned.position = 9;
+  StackSlice& s0 = addSlice({});
+  StackSlice& s1 = addSlice(turned);
+  Model& model = addModel(Polygon);
+  const ModelItem* items[] = {&addItem(model, s0, {{1, 2}, {3, 4}, {5, 1}}), &addItem(model, s1, {{2, 2}, {0, 3}})};
+  StackReconstruction<float> reconstruction(stack);
+  std::unique_ptr<Shape<float>> shape(reconstruction.apply(model));
+  const auto& curves = dynamic_cast<const CurveStack<float>&>(*shape);
+  ASSERT_EQ(curves.getHeight(), 2);
+  EXPECT_EQ(curves.getServer()->getSize(), 5);
+  for (int level = 0; level < 2; ++level) {
+    EXPECT_EQ(curves[level].getServer(), curves.getServer());
+    Vertices<float> alone(3, 0, 0, 0);
+    reconstruction.map(alone, *items[level]);
+    ASSERT_EQ(curves[level].getNumVertices(), alone.getNumVertices());
+    for (int p = 0; p < alone.getNumVertices(); ++p) EXPECT_EQ(curves[level][p], alone[p]) << level << " " << p;
+  }
+}
+
 TEST_F(Reconstruction, PolylineModelsGiveOpenCurves) {
   StackSlice& slice = addSlice({});
   Model& model = addModel(Polyline);
