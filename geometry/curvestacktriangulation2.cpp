@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 #include "foundation/sizeerror.h"
 #include "foundation/usageerror.h"
@@ -129,6 +130,10 @@ void CurveStackTriangulation2<T>::apply(const CurveStack<T>& stack) {
   delete mesh;
   mesh = nullptr;
   mesh = new TriMesh<T>(3, 0, 0, 0);
+  // A stack of single contours makes about two triangles per vertex: one band on each side, or a cap.
+  std::size_t vertices = 0;
+  for (const Curve<T>* c : contours) vertices += static_cast<std::size_t>(c->getNumVertices());
+  mesh->reserveTriangles(static_cast<unsigned int>(std::min<std::size_t>(2 * vertices, 1u << 30)));
   incompleteCaps = 0;
   if (!contours.empty()) sweep(contours, contourTags);
   mesh->computeNormals();
@@ -188,7 +193,7 @@ void CurveStackTriangulation2<T>::sweep(const ContourList& contours,
     if (i == n && triangulateLastCaps)
       for (std::size_t k = 0; k < current.contours.size(); ++k)
         if (!current.capped[k]) appendCurveTriangulation(*current.contours[k], current.offsets[k], false);
-    previous = next;
+    previous = std::move(next);
   }
 }
 
