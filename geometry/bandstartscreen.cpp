@@ -73,6 +73,7 @@ void BandStartScreen<T>::solveBetween(int first, int last, int depth) {
   costs[mid] = search(mid, &paths[first], &paths[last], paths[mid]);
   solveBetween(first, mid, depth + 1);
   solveBetween(mid, last, depth + 1);
+  paths[mid] = Path();  // only the paths bounding unsolved starts are kept
 }
 
 // Rounding: a sum of L non-negative terms in T lies within a factor 1 +- L u_T of its exact value, and so does

@@ -52,7 +52,7 @@ private:
   const int rows;
   const int cols;
   std::vector<Wide> wide;   // the step costs column-major: 2 * (col * rows + row) + step
-  std::vector<Path> paths;  // rows + 1 paths; path rows is path 0 moved down by rows
+  std::vector<Path> paths;  // per start 0 .. rows, while it bounds unsolved starts; rows is 0 moved down by rows
   std::vector<Wide> costs;
   std::vector<int> lo, hi;                // per column: the rows of the restricted search's region
   std::vector<Wide> distance;             // per node of the region
