@@ -54,6 +54,7 @@ bool PolygonTriangulation<T>::isInCone(int a, int b) const {
 // the segment can cross it, and the answer does not depend on the order in which they are tried.
 template <class T>
 bool PolygonTriangulation<T>::isWeakDiagonal(int a, int b) const {
+  if (samePlace(a, b)) return true;  // a segment without length crosses nothing
   scratchSegment.setSlots(polygon.getIndex(a), polygon.getIndex(b));
   const auto crosses = [&](int i) {
     const int j = nextNodes[i];
@@ -64,9 +65,20 @@ bool PolygonTriangulation<T>::isWeakDiagonal(int a, int b) const {
   return !edgeTree.anyCandidate(x(a), y(a), x(b), y(b), searchMargin, crosses);
 }
 
+// An edge without length crosses nothing, so it is left out of the search.
 template <class T>
 void PolygonTriangulation<T>::setEdge(int a, int b) {
-  edgeTree.set(a, x(a), y(a), x(b), y(b));
+  if (samePlace(a, b))
+    edgeTree.remove(a);
+  else
+    edgeTree.set(a, x(a), y(a), x(b), y(b));
+}
+
+template <class T>
+bool PolygonTriangulation<T>::samePlace(int a, int b) const {
+  const Vector<T>& p = polygon.vertex(a);
+  const Vector<T>& q = polygon.vertex(b);
+  return p[0] == q[0] && p[1] == q[1];
 }
 
 // Rounding of the crossing tests stays far below a millionth of the polygon's size.

@@ -45,6 +45,7 @@ private:
   bool isInCone(int a, int b) const;
   bool isWeakDiagonal(int a, int b) const;
   bool isDiagonal(int a, int b) const { return isInCone(a, b) && isInCone(b, a) && isWeakDiagonal(a, b); }
+  bool samePlace(int a, int b) const;
   double x(int node) const;
   double y(int node) const;
   void indexEdges();
