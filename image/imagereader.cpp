@@ -62,7 +62,8 @@ void ImageReader::read(ImageHeader& header, const std::string& path) {
       return;
     case TiffImageFormat: {
       TiffFile::silenceWarnings();
-      TiffFile tif(path, "r");
+      // Only tags are read: strips are not split up for a scanline reader that never comes.
+      TiffFile tif(path, "rc");
       openTiff(tif, tiffHeaderWhere);
       readTiffHeader(header, tif);
       return;
