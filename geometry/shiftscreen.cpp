@@ -129,22 +129,23 @@ std::vector<double> correlation(const std::vector<T>& x, const std::vector<T>& y
 }  // namespace
 
 // The bound: each T sum differs from the exact one by at most u times the terms weighted by the roundings they
-// go through (times 1.01 for the second-order terms), the transforms by at most a small multiple of
-// log2(size) sqrt(size) double epsilons times their norms. A shift whose double sum lies more than twice the
+// go through (times 1 / (1 - (n + d) u) for the second-order terms), the transforms by at most a small
+// multiple of log2(size) sqrt(size) double epsilons times their norms. A shift whose double sum lies more than twice the
 // sum of both below the best cannot hold the largest T sum.
 template <class T>
 bool screenShifts(const std::vector<T>& x, const std::vector<T>& y, int n, int d, std::vector<int>& candidates) {
   candidates.clear();
-  if (n < smallest || d < 1) return false;
+  const double u = std::numeric_limits<T>::epsilon() / 2;
+  const double chained = (static_cast<double>(n) + d) * u;
+  if (n < smallest || d < 1 || chained >= 0.5) return false;
   Norms norms;
   const std::vector<double> r = correlation(x, y, n, d, norms);
   if (!std::isfinite(norms.transforms) || !std::isfinite(norms.roundings) ||
       norms.transforms > 0.25 * static_cast<double>(std::numeric_limits<T>::max()))
     return false;
   const double size = std::exp2(std::ceil(std::log2(2.0 * n)));
-  const double u = std::numeric_limits<T>::epsilon() / 2;
   const double transforms = 32 * std::log2(size) * std::sqrt(size) * std::numeric_limits<double>::epsilon();
-  const double window = 2 * (1.01 * u * norms.roundings + transforms * norms.transforms);
+  const double window = 2 * (u / (1 - chained) * norms.roundings + transforms * norms.transforms);
   double best = r[0];
   for (int k = 1; k < n; ++k) best = std::max(best, r[k]);
   for (int k = 0; k < n; ++k)
