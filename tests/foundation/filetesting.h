@@ -3,8 +3,18 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
+
+// A file's bytes, empty when it cannot be read.
+inline std::string fileContents(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 // The names in a folder: what a save left there besides its file.
 inline std::set<std::string> entriesOf(const std::filesystem::path& folder) {

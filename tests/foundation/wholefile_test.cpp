@@ -36,12 +36,7 @@ protected:
   }
   std::string path(const std::string& name) const { return dir + "/" + name; }
   void put(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
-  std::string contents(const std::string& name) const {
-    std::ifstream is(path(name), std::ios::binary);
-    std::ostringstream text;
-    text << is.rdbuf();
-    return text.str();
-  }
+  std::string contents(const std::string& name) const { return fileContents(path(name)); }
   std::set<std::string> entries() const { return entriesOf(dir); }
   // The error of `action`, which must raise a FileWriteError naming `target` at `where`.
   static FileWriteError errorOf(const std::function<void()>& action, const std::string& target) {

@@ -37,12 +37,7 @@ protected:
     std::filesystem::remove_all(dir);
   }
   std::string path(const std::string& name) const { return (dir / name).string(); }
-  static std::string contents(const std::string& file) {
-    std::ifstream is(file, std::ios::binary);
-    std::ostringstream text;
-    text << is.rdbuf();
-    return text.str();
-  }
+  static std::string contents(const std::string& file) { return fileContents(file); }
   void put(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
   static void expectSaveError(const std::function<void()>& save, const std::string& what, const std::string& file) {
     try {

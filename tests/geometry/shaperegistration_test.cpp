@@ -16,6 +16,7 @@
 #include "linalg/tovelsquarematrix.h"
 #include "shapetesting.h"
 #include "tests/stack/tempfolder.h"
+#include "tests/foundation/filetesting.h"
 
 using shapetesting::expectError;
 using shapetesting::expectNear;
@@ -328,12 +329,7 @@ namespace {
 class ShapeDeformationFile : public TempFolder {
 protected:
   std::string path(const std::string& name) const { return (folder / name).string(); }
-  static std::string contents(const std::string& file) {
-    std::ifstream is(file, std::ios::binary);
-    std::ostringstream text;
-    text << is.rdbuf();
-    return text.str();
-  }
+  static std::string contents(const std::string& file) { return fileContents(file); }
   void put(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
 };
 

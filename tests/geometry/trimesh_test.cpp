@@ -80,10 +80,9 @@ TEST(TriMeshFile, FormatsNumbersWithTheStreamDefaults) {
   mesh.addTriangle(1, 2, 0);
   const std::string file = tempPath("formats.tm");
   mesh.save(file, true);
-  std::ostringstream saved;
-  saved << std::ifstream(file).rdbuf();
-  EXPECT_EQ(saved.str(), written(mesh));
-  EXPECT_NE(saved.str().find("# 2\n2 0 1\n1 2 0\n"), std::string::npos);
+  const std::string saved = fileContents(file);
+  EXPECT_EQ(saved, written(mesh));
+  EXPECT_NE(saved.find("# 2\n2 0 1\n1 2 0\n"), std::string::npos);
   std::remove(file.c_str());
 }
 

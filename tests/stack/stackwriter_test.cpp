@@ -21,6 +21,7 @@
 #include "stack/stackvolume.h"
 #include "stack/stackwriter.h"
 #include "tests/stack/tempfolder.h"
+#include "tests/foundation/filetesting.h"
 
 namespace fs = std::filesystem;
 
@@ -50,12 +51,7 @@ protected:
     stack.addSlice(*slice);
     return *slice;
   }
-  static std::string contents(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string contents(const fs::path& file) { return fileContents(file); }
 
 };
 

@@ -21,12 +21,7 @@ class StackWriterFile : public TempFolder {
 protected:
   std::string path(const std::string& name) const { return (folder / name).string(); }
   void put(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
-  std::string contents(const std::string& name) const {
-    std::ifstream in(path(name));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string contents(const std::string& name) const { return fileContents(path(name)); }
   std::set<std::string> entries() const { return entriesOf(folder); }
   bool write(const std::string& name) const {
     Stack stack;

@@ -1,5 +1,6 @@
 // Runs the built vyrexport like a user would, in a scratch directory, and checks its files, messages and exit codes.
 #include <gtest/gtest.h>
+#include "tests/foundation/filetesting.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,12 +23,7 @@ struct Outcome {
   std::string err;
 };
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string readFile(const fs::path& path) { return fileContents(path); }
 
 void writeFile(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
