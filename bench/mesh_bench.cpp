@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "geometry/curve.h"
 #include "geometry/curveresampling.h"
@@ -77,6 +78,36 @@ void BM_TriMeshNormalsAndWrite(benchmark::State& state) {
   state.SetComplexityN(static_cast<int64_t>(mesh.getNumTriangles()));
 }
 BENCHMARK(BM_TriMeshNormalsAndWrite)->Arg(10)->Arg(100)->Arg(1000)->Complexity();
+
+// Normals alone: one unit face normal per triangle summed at its corners, then one normalisation per vertex.
+void BM_TriMeshNormals(benchmark::State& state) {
+  TriMesh<float> mesh = tube(static_cast<int>(state.range(0)), 1600);
+  for (auto _ : state) {
+    mesh.computeNormals();
+    benchmark::DoNotOptimize(mesh.getNormal(0)[0]);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mesh.getNumTriangles()));
+  state.SetComplexityN(static_cast<int64_t>(mesh.getNumTriangles()));
+}
+BENCHMARK(BM_TriMeshNormals)->Arg(10)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The stars of a whole mesh, set from a triangle list and then walked through every vertex's neighbours.
+void BM_TriMeshStars(benchmark::State& state) {
+  TriMesh<float> mesh = tube(static_cast<int>(state.range(0)), 1600);
+  std::vector<Vector<unsigned int>> list;
+  for (unsigned int t = 0; t < mesh.getNumTriangles(); ++t) {
+    const TriangleIndexes& corners = mesh.getTriangleIndexes(t);
+    list.push_back(Vector<unsigned int>(std::vector<unsigned int>(corners.begin(), corners.end())));
+  }
+  for (auto _ : state) {
+    mesh.setTriangles(list);
+    std::size_t around = 0;
+    for (int v = 0; v < mesh.getNumVertices(); ++v) around += mesh.neighbours(static_cast<unsigned int>(v)).size();
+    benchmark::DoNotOptimize(around);
+  }
+  state.SetComplexityN(static_cast<int64_t>(mesh.getNumTriangles()));
+}
+BENCHMARK(BM_TriMeshStars)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_TriMeshRead(benchmark::State& state) {
   std::ostringstream os;

@@ -48,15 +48,26 @@ void Triangle<T>::crossNormal(const Vector<T>& v0, const Vector<T>& v1, const Ve
     // Only the vector operations know the texts of these refusals; they throw before returning.
     const Vector<T> product = (v1 - v0).vectorProduct(v2 - v1);
     for (int c = 0; c < 3; ++c) out[c] = product[c];
+    if (unit) unitLength(out);
   } else {
-    const T a0 = v1[0] - v0[0], a1 = v1[1] - v0[1], a2 = v1[2] - v0[2];
-    const T b0 = v2[0] - v1[0], b1 = v2[1] - v1[1], b2 = v2[2] - v1[2];
-    out[0] = a1 * b2 - a2 * b1;
-    out[1] = a2 * b0 - a0 * b2;
-    out[2] = a0 * b1 - a1 * b0;
+    crossNormal(v0.data(), v1.data(), v2.data(), unit, out);
   }
-  if (!unit) return;
+}
+
+template <class T>
+void Triangle<T>::crossNormal(const T* v0, const T* v1, const T* v2, bool unit, T out[3]) {
+  const T a0 = v1[0] - v0[0], a1 = v1[1] - v0[1], a2 = v1[2] - v0[2];
+  const T b0 = v2[0] - v1[0], b1 = v2[1] - v1[1], b2 = v2[2] - v1[2];
+  out[0] = a1 * b2 - a2 * b1;
+  out[1] = a2 * b0 - a0 * b2;
+  out[2] = a0 * b1 - a1 * b0;
+  if (unit) unitLength(out);
+}
+
+template <class T>
+void Triangle<T>::unitLength(T out[3]) {
   if constexpr (std::is_integral_v<T>) {
+    (void)out;
     Vector<T>(3).normalize();  // the integer normalisation refuses with its own error
   } else {
     T squares = T(0);

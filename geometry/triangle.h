@@ -32,4 +32,9 @@ public:
   // The formula of normal() on three loose points; the mesh uses it to avoid building a triangle per face.
   // Points that are not all three-dimensional raise the errors of the vector difference and product.
   static void crossNormal(const Vector<T>& v0, const Vector<T>& v1, const Vector<T>& v2, bool unit, T out[3]);
+  // The same on three-dimensional points given as bare coordinates.
+  static void crossNormal(const T* v0, const T* v1, const T* v2, bool unit, T out[3]);
+
+private:
+  static void unitLength(T out[3]);
 };

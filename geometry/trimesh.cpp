@@ -61,7 +61,8 @@ TriMesh<T>::TriMesh(const TriMesh<T>& other)
     : Vertices<T>(other),
       triangles(other.triangles),
       vertexNormals(other.vertexNormals),
-      stars(other.stars),
+      starredTriangles(other.starredTriangles),
+      starredVertices(other.starredVertices),
       vertexColors(other.vertexColors) {}
 
 template <class T>
@@ -70,8 +71,8 @@ TriMesh<T>& TriMesh<T>::operator=(const TriMesh<T>& other) {
   Vertices<T>::operator=(other);
   triangles = other.triangles;
   vertexNormals = other.vertexNormals;
-  stars = other.stars;
   vertexColors = other.vertexColors;
+  starTrianglesAndVertices(other.starredTriangles, other.starredVertices);
   return *this;
 }
 
@@ -80,12 +81,10 @@ TriMesh<T>::~TriMesh() {}
 
 // ---- Vertices ----
 
-// Stars are held only up to the last vertex that had one (a later vertex's star is empty), so a mesh built
-// by appending vertices holds no list per vertex until its stars are rebuilt.
 template <class T>
 void TriMesh<T>::setSize(unsigned int n) {
   Vertices<T>::setSize(static_cast<int>(n), true);
-  if (n < stars.size()) stars.resize(n);
+  if (n < starredVertices) starTrianglesAndVertices(starredTriangles, n);
 }
 
 // ---- Triangles ----
@@ -98,11 +97,32 @@ void TriMesh<T>::checkIndexes(const char* where) const {
       if (index >= n) raise<ValueError>(where, indexBeyondVertices);
 }
 
+// Every change of the stars goes through here, so the flat arrays are never stale.
 template <class T>
-void TriMesh<T>::rebuildStars() {
-  stars.assign(this->getNumVertices(), {});
-  for (unsigned int t = 0; t < triangles.size(); ++t)
-    for (unsigned int index : triangles[t]) stars[index].push_back(t);
+void TriMesh<T>::starTrianglesAndVertices(unsigned int t, unsigned int v) {
+  starredTriangles = t;
+  starredVertices = v;
+  starsBuilt = false;
+}
+
+// A counting sort of the corners by vertex: counts, their running sums, then every triangle placed in order
+// (twice in the star of a vertex it names twice).
+template <class T>
+void TriMesh<T>::buildStars() const {
+  if (starsBuilt) return;
+  starStarts.assign(starredVertices + 1, 0);
+  for (unsigned int t = 0; t < starredTriangles; ++t)
+    for (unsigned int index : triangles[t])
+      if (index < starredVertices) ++starStarts[index + 1];
+  for (unsigned int v = 0; v < starredVertices; ++v) starStarts[v + 1] += starStarts[v];
+  starEntries.resize(starStarts[starredVertices]);
+  // Placing advances each start to the next star's, so the starts are shifted back afterwards.
+  for (unsigned int t = 0; t < starredTriangles; ++t)
+    for (unsigned int index : triangles[t])
+      if (index < starredVertices) starEntries[starStarts[index]++] = t;
+  for (unsigned int v = starredVertices; v > 0; --v) starStarts[v] = starStarts[v - 1];
+  starStarts[0] = 0;
+  starsBuilt = true;
 }
 
 template <class T>
@@ -118,7 +138,7 @@ void TriMesh<T>::setTriangles(const std::vector<Vector<unsigned int>>& list) {
       if (index >= n) raise<ValueError>(where, indexBeyondVertices);
   }
   triangles.swap(fresh);
-  rebuildStars();
+  starTrianglesAndVertices(static_cast<unsigned int>(triangles.size()), n);
 }
 
 template <class T>
@@ -127,39 +147,29 @@ void TriMesh<T>::removeTriangle(unsigned int t) {
     raise<ValueError>("Vector< unsigned int > TriMesh<T>::removeTriangle(unsigned int i)",
                       "Wrong value for removing a Triangle");
   triangles.erase(triangles.begin() + t);
-  for (std::vector<unsigned int>& list : stars) {
-    list.erase(std::remove(list.begin(), list.end(), t), list.end());
-    for (unsigned int& entry : list)
-      if (entry > t) --entry;
-  }
+  // The stars lose t and renumber the later triangles, which is what they become over the shorter list.
+  if (t < starredTriangles) starTrianglesAndVertices(starredTriangles - 1, starredVertices);
 }
 
 // Drops every triangle that uses v (found in the triangle list, so meshes without stars are handled too),
-// then renumbers: the positions above v move down, and so do the triangle indexes that name them.
+// then renumbers: the positions above v move down, and so do the triangle indexes that name them. The stars
+// of the shorter lists are what the old ones become without v's star and v's triangles.
 template <class T>
 void TriMesh<T>::remove(unsigned int v) {
   if (v >= static_cast<unsigned int>(this->getNumVertices()))
     raise<ValueError>("void TriMesh<T>::remove(unsigned int)", "Wrong value for removing a vertex");
-  const unsigned int dropped = static_cast<unsigned int>(-1);
-  std::vector<unsigned int> renumbered(triangles.size());
-  unsigned int kept = 0;
+  unsigned int kept = 0, keptStarred = 0;
   for (unsigned int t = 0; t < triangles.size(); ++t) {
     const TriangleIndexes& corners = triangles[t];
-    const bool usesV = corners[0] == v || corners[1] == v || corners[2] == v;
-    renumbered[t] = usesV ? dropped : kept;
-    if (!usesV) triangles[kept++] = corners;
+    if (corners[0] == v || corners[1] == v || corners[2] == v) continue;
+    if (t < starredTriangles) ++keptStarred;
+    triangles[kept++] = corners;
   }
   triangles.resize(kept);
   for (TriangleIndexes& corners : triangles)
     for (unsigned int& index : corners)
       if (index > v) --index;
-  if (v < stars.size()) stars.erase(stars.begin() + v);
-  for (std::vector<unsigned int>& list : stars) {
-    std::vector<unsigned int> updated;
-    for (unsigned int entry : list)
-      if (entry < renumbered.size() && renumbered[entry] != dropped) updated.push_back(renumbered[entry]);
-    list.swap(updated);
-  }
+  starTrianglesAndVertices(keptStarred, v < starredVertices ? starredVertices - 1 : starredVertices);
   if (static_cast<int>(v) < vertexNormals.getNumVertices()) vertexNormals.remove(static_cast<int>(v));
   Vertices<T>::remove(static_cast<int>(v));
 }
@@ -177,19 +187,29 @@ Triangle<T> TriMesh<T>::triangle(unsigned int t) const {
 
 template <class T>
 std::vector<unsigned int> TriMesh<T>::star(unsigned int v) const {
-  return v < stars.size() ? stars[v] : std::vector<unsigned int>();
+  if (v >= starredVertices) return {};
+  buildStars();
+  return std::vector<unsigned int>(starEntries.begin() + starStarts[v], starEntries.begin() + starStarts[v + 1]);
 }
 
 template <class T>
 std::vector<unsigned int> TriMesh<T>::neighbours(unsigned int v) const {
   std::vector<unsigned int> result;
-  if (v >= stars.size()) return result;
-  for (unsigned int t : stars[v])
-    for (unsigned int index : triangles[t])
+  neighboursInto(v, result);
+  return result;
+}
+
+// Fills a list the caller reuses, so that a walk over all vertices allocates nothing per vertex.
+template <class T>
+void TriMesh<T>::neighboursInto(unsigned int v, std::vector<unsigned int>& result) const {
+  result.clear();
+  if (v >= starredVertices) return;
+  buildStars();
+  for (unsigned int s = starStarts[v]; s < starStarts[v + 1]; ++s)
+    for (unsigned int index : triangles[starEntries[s]])
       if (index != v) result.push_back(index);
   std::sort(result.begin(), result.end());
   result.erase(std::unique(result.begin(), result.end()), result.end());
-  return result;
 }
 
 // ---- Normals ----
@@ -202,16 +222,31 @@ void TriMesh<T>::computeNormals() {
     checkIndexes("void TriMesh<T>::computeNormals()");
     const int n = this->getNumVertices();
     Vertices<T> fresh(this->getSpace(), n, 0, 0);
-    for (int i = 0; i < n; ++i) fresh[i].setZeros();
-    for (const TriangleIndexes& corners : triangles) {
-      T u[3];
-      Triangle<T>::crossNormal((*this)[static_cast<int>(corners[0])], (*this)[static_cast<int>(corners[1])],
-                               (*this)[static_cast<int>(corners[2])], true, u);
-      for (unsigned int index : corners)
-        for (int c = 0; c < 3; ++c) fresh[static_cast<int>(index)][c] += u[c];
-    }
+    for (int i = 0; i < n; ++i) std::fill_n(fresh[i].data(), fresh[i].getSize(), T(0));
+    addFaceNormals(fresh);
     for (int i = 0; i < n; ++i) fresh[i].normalize();
     vertexNormals = fresh;
+  }
+}
+
+// Adds the unit normal of every triangle, in order, to the sums of its corners, on bare coordinates: each
+// point and each sum is looked up once per corner, and nothing is allocated per triangle. The sums are kept
+// in the normals' own store, since a separate array of them would raise the peak memory of a large mesh.
+template <class T>
+void TriMesh<T>::addFaceNormals(Vertices<T>& sums) const {
+  if (this->getSpace() != 3) {
+    // Only the vector operations know the texts of their refusal of points that are not three-dimensional.
+    T u[3];
+    if (!triangles.empty()) Triangle<T>::crossNormal(corner(0, 0), corner(0, 1), corner(0, 2), true, u);
+    return;
+  }
+  for (const TriangleIndexes& corners : triangles) {
+    T u[3];
+    Triangle<T>::crossNormal(coordinates(corners[0]), coordinates(corners[1]), coordinates(corners[2]), true, u);
+    for (unsigned int index : corners) {
+      T* sum = sums[static_cast<int>(index)].data();
+      for (int c = 0; c < 3; ++c) sum[c] += u[c];
+    }
   }
 }
 
@@ -222,11 +257,12 @@ void TriMesh<T>::smoothNormals(int passes) {
   } else {
     computeNormals();
     const int n = this->getNumVertices();
+    std::vector<unsigned int> around;
     for (int pass = 0; pass < passes; ++pass) {
       Vertices<T> smoothed(vertexNormals);
       smoothed.detach();
       for (int i = 0; i < n; ++i) {
-        const std::vector<unsigned int> around = neighbours(static_cast<unsigned int>(i));
+        neighboursInto(static_cast<unsigned int>(i), around);
         if (around.empty()) continue;
         Vector<T>& sum = smoothed[i];
         for (unsigned int j : around) sum += vertexNormals[static_cast<int>(j)];
@@ -459,7 +495,7 @@ int TriMesh<T>::read(std::istream& is) {
   } else {
     computeNormals();
   }
-  rebuildStars();
+  starTrianglesAndVertices(static_cast<unsigned int>(triangles.size()), static_cast<unsigned int>(n));
   return type;
 }
 

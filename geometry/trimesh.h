@@ -78,11 +78,23 @@ private:
   void checkIndexes(const char* where) const;
   const Vector<T>& corner(unsigned int t, int c) const { return (*this)[static_cast<int>(triangles[t][c])]; }
   bool hasOneNormalPerVertex() const;
-  void rebuildStars();
+  const T* coordinates(unsigned int v) const { return (*this)[static_cast<int>(v)].data(); }
+  void addFaceNormals(Vertices<T>& sums) const;
+  void starTrianglesAndVertices(unsigned int t, unsigned int v);
+  void buildStars() const;
+  void neighboursInto(unsigned int v, std::vector<unsigned int>& result) const;
 
   std::vector<TriangleIndexes> triangles;
   Vertices<T> vertexNormals;
-  std::vector<std::vector<unsigned int>> stars;
+  // The stars are those of the first starredTriangles triangles for the first starredVertices vertices (a
+  // later vertex's star is empty): setTriangles and read set both counts, addTriangle leaves them, removals
+  // and setSize lower them. The flat arrays are built from them in one pass when a star is first asked for:
+  // star v is starEntries[starStarts[v]] up to starEntries[starStarts[v + 1]].
+  unsigned int starredTriangles = 0;
+  unsigned int starredVertices = 0;
+  mutable bool starsBuilt = false;
+  mutable std::vector<unsigned int> starStarts;
+  mutable std::vector<unsigned int> starEntries;
   std::shared_ptr<TriMesh<int>> vertexColors;
   // Set while meshes hold this one as their colour mesh: only that mesh and its copies may hold it.
   bool heldAsColors = false;

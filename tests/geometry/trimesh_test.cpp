@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -355,6 +356,98 @@ TEST(TriMeshTopology, AddedVerticesHaveEmptyStarsAndDroppedOnesLoseTheirs) {
   EXPECT_TRUE(mesh.star(2).empty());
 }
 
+// The stars as plain lists, kept by the rules the mesh documents, to follow the mesh through a run of edits.
+class StarModel {
+public:
+  void set(const std::vector<TriangleIndexes>& faces, unsigned int vertices) {
+    stars.assign(vertices, {});
+    for (unsigned int t = 0; t < faces.size(); ++t)
+      for (unsigned int index : faces[t]) stars[index].push_back(t);
+  }
+  void shrink(unsigned int n) {
+    if (n < stars.size()) stars.resize(n);
+  }
+  void removeTriangle(unsigned int t) {
+    for (std::vector<unsigned int>& list : stars) {
+      std::vector<unsigned int> kept;
+      for (unsigned int entry : list)
+        if (entry != t) kept.push_back(entry > t ? entry - 1 : entry);
+      list.swap(kept);
+    }
+  }
+  // Drops v's star and the triangles of v, which the caller lists in descending order.
+  void remove(unsigned int v, const std::vector<unsigned int>& dropped) {
+    for (unsigned int t : dropped) removeTriangle(t);
+    if (v < stars.size()) stars.erase(stars.begin() + v);
+  }
+  std::vector<unsigned int> star(unsigned int v) const { return v < stars.size() ? stars[v] : std::vector<unsigned int>(); }
+
+private:
+  std::vector<std::vector<unsigned int>> stars;
+};
+
+std::vector<unsigned int> trianglesOf(const TriMesh<float>& mesh, unsigned int v) {
+  std::vector<unsigned int> found;
+  for (unsigned int t = mesh.getNumTriangles(); t-- > 0;) {
+    const TriangleIndexes& f = mesh.getTriangleIndexes(t);
+    if (f[0] == v || f[1] == v || f[2] == v) found.push_back(t);
+  }
+  return found;
+}
+
+void expectStars(const TriMesh<float>& mesh, const StarModel& model, const char* step) {
+  for (unsigned int v = 0; v <= static_cast<unsigned int>(mesh.getNumVertices()); ++v) {
+    EXPECT_EQ(mesh.star(v), model.star(v)) << step << ", vertex " << v;
+    std::vector<unsigned int> around;
+    for (unsigned int t : model.star(v))
+      for (unsigned int index : mesh.getTriangleIndexes(t))
+        if (index != v) around.push_back(index);
+    std::sort(around.begin(), around.end());
+    around.erase(std::unique(around.begin(), around.end()), around.end());
+    EXPECT_EQ(mesh.neighbours(v), around) << step << ", vertex " << v;
+  }
+}
+
+// Stars are recorded by setTriangles and read and then only edited: triangles added later stay out of them,
+// removals renumber them, a smaller size drops them, and copies carry them, whenever they are first asked for.
+TEST(TriMeshTopology, StarsFollowEveryEdit) {
+  std::vector<std::vector<float>> points;
+  for (int i = 0; i < 8; ++i) points.push_back({float(i), float(i * i % 5), float(i % 3)});
+  const std::vector<TriangleIndexes> faces = {{0, 1, 2}, {2, 1, 3}, {3, 4, 2}, {4, 5, 6}, {6, 5, 7}, {1, 1, 7}, {7, 0, 2}};
+  TriMesh<float> mesh = meshOf<float>(points, {});
+  std::vector<Vector<unsigned int>> list;
+  for (const TriangleIndexes& f : faces) list.push_back(Vector<unsigned int>(std::vector<unsigned int>(f.begin(), f.end())));
+  StarModel model;
+
+  mesh.setTriangles(list);
+  model.set(faces, 8);
+  mesh.addTriangle(0, 3, 5);  // not in any star
+  mesh.removeTriangle(1);     // before the stars were ever built
+  model.removeTriangle(1);
+  expectStars(mesh, model, "removeTriangle");
+
+  const TriMesh<float> copy(mesh);
+  mesh.removeTriangle(6);  // the added one
+  model.removeTriangle(6);
+  expectStars(mesh, model, "an added triangle removed");
+
+  model.remove(2, trianglesOf(mesh, 2));
+  mesh.remove(2);
+  expectStars(mesh, model, "remove");
+  mesh.setSize(5);
+  model.shrink(5);
+  mesh.setSize(7);
+  expectStars(mesh, model, "setSize");
+
+  TriMesh<float> assigned;
+  assigned = copy;
+  StarModel copied;
+  copied.set(faces, 8);
+  copied.removeTriangle(1);
+  expectStars(copy, copied, "copy");
+  expectStars(assigned, copied, "assignment");
+}
+
 TEST(TriMeshTopology, RemoveFindsTrianglesWithoutStars) {
   TriMesh<double> mesh = meshOf<double>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 2}, {1, 3, 2}});
   mesh.remove(0);
@@ -398,6 +491,28 @@ TEST(TriMeshNormals, SmoothingAveragesNeighbours) {
     EXPECT_NEAR(cube.getNormal(i).norm(), 1.0, 1e-12);
     // Each corner's normal still points away from the centre.
     EXPECT_GT((cube[i] - Vector<double>(std::vector<double>{0.5, 0.5, 0.5})).scalarProduct(cube.getNormal(i)), 0.0);
+  }
+}
+
+// The normals are the unit face normals summed per corner in triangle order, then normalised: bit for bit.
+TEST(TriMeshNormals, SumOfUnitFaceNormalsInTriangleOrder) {
+  std::vector<std::vector<float>> points;
+  for (int i = 0; i < 40; ++i)
+    points.push_back({std::sin(0.37f * i) * 3.1f, std::cos(1.3f * i) * 0.7f + i * 0.01f, std::sin(2.9f * i) / (i + 1.5f)});
+  std::vector<TriangleIndexes> faces;
+  for (unsigned int t = 0; t < 120; ++t) faces.push_back({t * 7 % 40, (t * 13 + 5) % 40, (t * 29 + 11) % 39});
+  faces.push_back({3, 3, 9});   // names a vertex twice
+  faces.push_back({4, 4, 4});   // no area
+  TriMesh<float> mesh = meshOf<float>(points, faces);
+  mesh.computeNormals();
+  std::vector<Vector<float>> sums(40, Vector<float>(std::vector<float>{0, 0, 0}));
+  for (unsigned int t = 0; t < mesh.getNumTriangles(); ++t) {
+    const Vector<float> u = mesh.triangle(t).normal(true);
+    for (unsigned int index : mesh.getTriangleIndexes(t)) sums[index] += u;
+  }
+  for (unsigned int v = 0; v < 40; ++v) {
+    sums[v].normalize();
+    EXPECT_EQ(mesh.getNormal(v), sums[v]) << v;
   }
 }
 
