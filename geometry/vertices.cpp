@@ -240,12 +240,111 @@ namespace {
 const char* const noVertex = "This shape contains no vertex";
 }
 
+namespace {
+
+// The coordinates of every vertex in one array, or false when some vertex has not d of them. Coordinate-major
+// and laid out twice over (shifted), so that every cyclic shift reads one contiguous run; vertex-major otherwise.
+template <class T>
+bool flatCoordinates(const Vertices<T>& v, int d, bool shifted, std::vector<T>& out) {
+  const int n = v.getNumVertices();
+  out.resize(static_cast<size_t>(n) * d * (shifted ? 2 : 1));
+  for (int p = 0; p < n; ++p) {
+    const Vector<T>& x = v.vertex(p);
+    if (x.getSize() != d) return false;
+    for (int c = 0; c < d; ++c) {
+      if (!shifted) {
+        out[static_cast<size_t>(p) * d + c] = x[c];
+        continue;
+      }
+      T* coordinates = out.data() + static_cast<size_t>(c) * 2 * n;
+      coordinates[p] = coordinates[p + n] = x[c];
+    }
+  }
+  return true;
+}
+
+
+// The closest pair of two vertex lists, both flat and vertex-major with d finite coordinates each, as the
+// exhaustive search finds it: the least squared distance summed as Vector::sdistance sums it, ties to the
+// first pair in (i, j) order. The other list is swept in order along its widest axis; a computed squared
+// distance is never below the square of any of its computed coordinate differences (the terms are not
+// negative and rounding keeps order), so the sweep stops where that square alone passes the best.
+template <class T>
+void closestPairBySweep(const std::vector<T>& a, const std::vector<T>& b, int d, int& i, int& j) {
+  const int n = static_cast<int>(a.size()) / d, m = static_cast<int>(b.size()) / d;
+  int axis = 0;
+  T widest = T(-1);
+  for (int c = 0; c < d; ++c) {
+    T low = b[c], high = b[c];
+    for (int q = 1; q < m; ++q) {
+      low = std::min(low, b[static_cast<size_t>(q) * d + c]);
+      high = std::max(high, b[static_cast<size_t>(q) * d + c]);
+    }
+    if (high - low > widest) {
+      widest = high - low;
+      axis = c;
+    }
+  }
+  std::vector<std::pair<T, int>> order(static_cast<size_t>(m));
+  for (int q = 0; q < m; ++q) order[q] = {b[static_cast<size_t>(q) * d + axis], q};
+  std::sort(order.begin(), order.end());
+  const auto squared = [&](int p, int q) {
+    T s = T(0);
+    for (int c = 0; c < d; ++c) {
+      const T e = b[static_cast<size_t>(q) * d + c] - a[static_cast<size_t>(p) * d + c];
+      s = s + e * e;
+    }
+    return s;
+  };
+  i = j = 0;
+  T best = squared(0, 0);
+  const auto consider = [&](int p, int q) {
+    const T e = order[q].first - a[static_cast<size_t>(p) * d + axis];
+    if (e * e > best) return false;
+    const int other = order[q].second;
+    const T s = squared(p, other);
+    if (s < best || (s == best && (p < i || (p == i && other < j)))) {
+      best = s;
+      i = p;
+      j = other;
+    }
+    return true;
+  };
+  for (int p = 0; p < n; ++p) {
+    const T x = a[static_cast<size_t>(p) * d + axis];
+    const int start = static_cast<int>(
+        std::lower_bound(order.begin(), order.end(), x, [](const std::pair<T, int>& e, T v) { return e.first < v; }) -
+        order.begin());
+    for (int q = start; q < m && consider(p, q); ++q) {
+    }
+    for (int q = start - 1; q >= 0 && consider(p, q); --q) {
+    }
+  }
+}
+
+template <class T>
+bool allFinite(const std::vector<T>& values) {
+  for (const T v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+}  // namespace
+
 template <class T>
 void Vertices<T>::closestPoints(const Vertices<T>& other, int& i, int& j) const {
   const int n = getNumVertices();
   const int m = other.getNumVertices();
   if (n == 0 || m == 0)
     raise<SizeError>("void Vertices<T>::closestPoints(const Vertices&, int&, int&) const", noVertex);
+  if constexpr (std::is_floating_point_v<T>) {
+    // Beyond a few pairs, lists of finite vertices of one length are swept rather than tried pair by pair.
+    const int d = vertex(0).getSize();
+    std::vector<T> a, b;
+    if (static_cast<long>(n) * m > 256 && d > 0 && flatCoordinates(*this, d, false, a) &&
+        flatCoordinates(other, d, false, b) && allFinite(a) && allFinite(b))
+      return closestPairBySweep(a, b, d, i, j);
+  }
   i = j = 0;
   T best = vertex(0).sdistance(other.vertex(0));
   for (int p = 0; p < n; ++p) {
@@ -283,30 +382,6 @@ Vector<int> Vertices<T>::closestPointMap(const Vertices<T>& other) const {
   return map;
 }
 
-namespace {
-
-// The coordinates of every vertex in one array, or false when some vertex has not d of them. Coordinate-major
-// and laid out twice over (shifted), so that every cyclic shift reads one contiguous run; vertex-major otherwise.
-template <class T>
-bool flatCoordinates(const Vertices<T>& v, int d, bool shifted, std::vector<T>& out) {
-  const int n = v.getNumVertices();
-  out.resize(static_cast<size_t>(n) * d * (shifted ? 2 : 1));
-  for (int p = 0; p < n; ++p) {
-    const Vector<T>& x = v.vertex(p);
-    if (x.getSize() != d) return false;
-    for (int c = 0; c < d; ++c) {
-      if (!shifted) {
-        out[static_cast<size_t>(p) * d + c] = x[c];
-        continue;
-      }
-      T* coordinates = out.data() + static_cast<size_t>(c) * 2 * n;
-      coordinates[p] = coordinates[p + n] = x[c];
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 template <class T>
 int Vertices<T>::findMatch(const Vertices<T>& other) const {

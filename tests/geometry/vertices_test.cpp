@@ -152,6 +152,46 @@ TEST(Vertices, FindMatchOfVerticesOfUnequalLengths) {
   EXPECT_EQ(Vertices<double>().findMatch(Vertices<double>()), 0);
 }
 
+// Large lists take a sweep instead of every pair: the pair found must be the one every pair would give, ties
+// (coordinates on a coarse grid, repeated vertices) and a far outlier included.
+template <class T>
+void expectClosestPairAsEveryPairGives(unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> cell(-6, 6);
+  std::uniform_real_distribution<double> fine(-3, 3);
+  for (int round = 0; round < 40; ++round) {
+    const int n = 20 + round, m = 30 + 2 * round;
+    const bool coarse = round % 2 == 0;
+    const auto fill = [&](int count) {
+      Vertices<T> v(3, count, 0, 0);
+      for (int p = 0; p < count; ++p)
+        for (int c = 0; c < 3; ++c) v[p][c] = static_cast<T>(coarse ? cell(rng) * 0.5 : fine(rng));
+      return v;
+    };
+    Vertices<T> a = fill(n), b = fill(m);
+    if (round % 5 == 0) b[m - 1][0] = static_cast<T>(1e6);
+    int expectedI = 0, expectedJ = 0;
+    T best = a[0].sdistance(b[0]);
+    for (int p = 0; p < n; ++p)
+      for (int q = 0; q < m; ++q)
+        if (a[p].sdistance(b[q]) < best) {
+          best = a[p].sdistance(b[q]);
+          expectedI = p;
+          expectedJ = q;
+        }
+    int i = -1, j = -1;
+    a.closestPoints(b, i, j);
+    EXPECT_EQ(i, expectedI) << "round " << round;
+    EXPECT_EQ(j, expectedJ) << "round " << round;
+  }
+}
+
+TEST(Vertices, ClosestPointsOfLargeListsAsEveryPairGives) {
+  expectClosestPairAsEveryPairGives<float>(3);
+  expectClosestPairAsEveryPairGives<double>(4);
+  expectClosestPairAsEveryPairGives<long double>(5);
+}
+
 TEST(Vertices, ClosestPointsTieBreaksAndEmptySides) {
   Vertices<double> a = withPoints<Vertices<double>, double>(1, {{0}, {10}});
   Vertices<double> b = withPoints<Vertices<double>, double>(1, {{11}, {-1}, {9}});
