@@ -67,7 +67,8 @@ void FileInfo::simplifyPath(std::vector<std::string>& list) {
 
 std::string FileInfo::detokenize(const std::vector<std::string>& list) {
   std::string text;
-  if (!list.empty() && list[0] != ".." && list[0] != ".") text = "/";
+  // Appended, not assigned: g++ 12 warns falsely on assigning the literal here.
+  if (!list.empty() && list[0] != ".." && list[0] != ".") text += '/';
   for (const std::string& element : list) {
     text += element;
     text += '/';
