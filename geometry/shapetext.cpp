@@ -139,24 +139,21 @@ void ShapeText::readCoordinates(std::istream& is, int n, int d, std::vector<T>& 
 template <class T>
 bool ShapeText::readNumber(std::istream& is, T& x) {
   // The token is taken whole first: the stream's extraction stops inside "nan" and "inf" and cannot go back.
-  char token[128];
-  std::size_t length = 0;
+  // The buffer is kept between calls, so a token of any length costs no allocation once it has grown.
+  thread_local std::string token;
+  token.clear();
   is >> std::ws;
-  for (int c = is.peek(); c != std::char_traits<char>::eof() && !std::isspace(c); c = is.peek()) {
-    if (length == sizeof token) {
-      is.setstate(std::ios_base::failbit);
-      return false;
-    }
-    token[length++] = static_cast<char>(is.get());
-  }
-  if (length == 0) {
+  for (int c = is.peek(); c != std::char_traits<char>::eof() && !std::isspace(c); c = is.peek())
+    token.push_back(static_cast<char>(is.get()));
+  if (token.empty()) {
     is.setstate(std::ios_base::failbit);
     return false;
   }
-  const std::from_chars_result read = std::from_chars(token, token + length, x);
-  if (read.ec == std::errc() && read.ptr == token + length) return true;
+  const char* const end = token.data() + token.size();
+  const std::from_chars_result read = std::from_chars(token.data(), end, x);
+  if (read.ec == std::errc() && read.ptr == end) return true;
   // A plus sign, or a magnitude below the type's range, which the stream takes and the conversion refuses.
-  std::istringstream alone(std::string(token, length));
+  std::istringstream alone(token);
   alone.imbue(is.getloc());
   if (alone >> x && alone.peek() == std::char_traits<char>::eof()) return true;
   is.setstate(std::ios_base::failbit);

@@ -101,3 +101,15 @@ TEST(ShapeFileHeader, ASpaceBeyondTheBoundIsRefusedNamingTheFile) {
   EXPECT_EQ(empty.getSpace(), 3);
   std::filesystem::remove(file);
 }
+
+// Another program may write coordinates with many more digits than ours: they read as the stream reads them.
+TEST(ShapeFileNumbers, LongCoordinatesRead) {
+  const std::string longOne = "0." + std::string(300, '5');
+  const std::string longZero = "-0." + std::string(400, '0') + "1e400";
+  std::istringstream text("# 6\n# 2\n# 1\n" + longOne + " " + longZero + "\n");
+  Vertices<double> v;
+  v.read(text);
+  ASSERT_EQ(v.getNumVertices(), 1);
+  EXPECT_EQ(v[0][0], 0.5555555555555556);
+  EXPECT_EQ(v[0][1], -0.1);
+}
