@@ -71,7 +71,7 @@ private:
   std::vector<int> order;
 };
 
-// Steps 4 to 7 of the Kabsch method on the cross-covariance H of two centred point sets: the rotation that
+// The Kabsch fit from the cross-covariance H of two centred point sets: the rotation that
 // best turns the first onto the second (a reflection corrected on the last singular pair), then the shift.
 // flipRow selects the list form of the correction (negate the last left singular vector).
 template <class T>

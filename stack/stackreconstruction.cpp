@@ -1,5 +1,7 @@
 #include "stack/stackreconstruction.h"
 
+#include "foundation/sizeerror.h"
+
 #include "geometry/curve.h"
 #include "geometry/curvestack.h"
 #include "geometry/vertexserver.h"
@@ -154,8 +156,8 @@ Shape<T>* StackReconstruction<T>::apply(const Model& model) const {
   const QPrimitive geometry = model.getProperties().getGeometry();
   long long total = 0;
   forEachItemOf(model, [&](const ModelItem& item, int) { total += item.getSize(); });
-  if (total > INT_MAX) throw std::bad_alloc();
-  VertexServer<T>& store = *new VertexServer<T>(3, static_cast<int>(total), static_cast<int>(total), 0);
+  if (total > INT_MAX)
+    raise<SizeError>("Shape<T>* StackReconstruction<T>::apply(const Model&) const", "The model has too many vertices");
   std::unique_ptr<VertexStack<T>> result;
   std::unique_ptr<Vertices<T>> level;
   if (geometry == Polypoint) {
@@ -166,11 +168,14 @@ Shape<T>* StackReconstruction<T>::apply(const Model& model) const {
     result = std::make_unique<CurveStack<T>>(3, 0, 0, 0, 0, open);
     level = std::make_unique<Curve<T>>(3, 0, 0, 0, open);
   }
+  // Made once its two clients exist, which then own it.
+  VertexServer<T>& store = *new VertexServer<T>(3, static_cast<int>(total), static_cast<int>(total), 0);
   result->setServer(store);
   level->setServer(store);
   int first = 0;
   forEachItemOf(model, [&](const ModelItem& item, int slice) {
-    // An item whose slice is not in the stack repeats the level before it, as a failed mapping always did.
+    // An item whose slice is not in the stack repeats the level before it, so the level count stays that of
+    // the model's items.
     const int i = sliceOf(item, slice);
     if (i >= 0) {
       const int m = item.getSize();
