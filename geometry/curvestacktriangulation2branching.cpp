@@ -23,6 +23,14 @@ T depth(const Curve<T>& c) {
   return c[0][2];
 }
 
+// How far from source towards target an interpolated contour at `height` lies, for parameter t. The box
+// screen of the join search relies on computing it exactly as the interpolation does.
+template <class T>
+T interpolationFactor(const Curve<T>& source, const Curve<T>& target, T height, T t) {
+  const T zF = depth(source), zD = depth(target);
+  return zD != zF ? (height - zF) * t / (zD - zF) : t;
+}
+
 // The stepping of the height search moves by the precision; past this many steps the rest of the interval is
 // bisected, so that no input can make it take 2^23 (float) or 2^52 (double) steps.
 const int maxHeightSteps = 1024;
@@ -432,10 +440,8 @@ public:
   }
 
 private:
-  // The interpolation factor that curveInterpolation gives a target at parameter t.
   T factor(const Curve<T>& source, const Curve<T>& target, T t) const {
-    const T zF = depth(source), zD = depth(target);
-    return zD != zF ? (z2 - zF) * t / (zD - zF) : t;
+    return interpolationFactor(source, target, z2, t);
   }
 
   const CurveStackTriangulation2<T>& owner;
@@ -638,9 +644,7 @@ Curve<T> CurveStackTriangulation2<T>::curveInterpolation(const Curve<T>& source,
   if (n == 0 || target.getNumVertices() < n) raise<SizeError>(where, "Size mismatch");
   const int space = source.getSpace();
   Curve<T> w(space, n, 0, 0, false);
-  const T zF = depth(source);
-  const T zD = depth(target);
-  const T k = zD != zF ? (height - zF) * t / (zD - zF) : t;
+  const T k = interpolationFactor(source, target, height, t);
   for (int i = 0; i < n; ++i) {
     const Vector<T>& f = source[i];
     const Vector<T>& d = target[i];
