@@ -121,7 +121,8 @@ bool WholeFile::writeOut(const char* data, std::size_t size) {
 
 void WholeFile::finish() {
   if (!flushBlock()) fail(cannotWrite);
-  if (keptMode >= 0) ::fchmod(fd, static_cast<mode_t>(keptMode));
+  // A replacement that cannot keep the old permissions could open a private file to others: refused.
+  if (keptMode >= 0 && ::fchmod(fd, static_cast<mode_t>(keptMode)) != 0) fail(cannotWrite);
   const int closing = fd;
   fd = -1;
   if (::close(closing) != 0) fail(cannotWrite);
