@@ -24,7 +24,9 @@ struct Powers {
 };
 constexpr Powers ten;
 
-char* fallback(char* at, double x) {
+// The library's own shortest form with six significant digits, for what the fast path does not take.
+template <class T>
+char* generalText(char* at, T x) {
   return std::to_chars(at, at + numberTextWidth, x, std::chars_format::general, digits).ptr;
 }
 
@@ -124,16 +126,16 @@ char* floatText(char* at, float x) {
     return at + 1;
   }
   const std::uint32_t biased = (bits >> 23) & 0xff;
-  if (biased == 0 || biased == 0xff) return fallback(at, std::fabs(x));
+  if (biased == 0 || biased == 0xff) return generalText(at, static_cast<double>(std::fabs(x)));
   const std::uint32_t m = (bits & 0x7fffff) | 0x800000;
   const int e = static_cast<int>(biased) - 150;
   // 2^(e+23) <= x < 2^(e+24), so the decimal exponent is p or p + 1.
   int p = ((e + 23) * 78913) >> 18;
   Scaled s;
-  if (!scale(m, e, digits - 1 - p, s)) return fallback(at, std::fabs(x));
+  if (!scale(m, e, digits - 1 - p, s)) return generalText(at, static_cast<double>(std::fabs(x)));
   if (s.quotient >= highest) {
     ++p;
-    if (!scale(m, e, digits - 1 - p, s)) return fallback(at, std::fabs(x));
+    if (!scale(m, e, digits - 1 - p, s)) return generalText(at, static_cast<double>(std::fabs(x)));
   }
   std::uint32_t n = static_cast<std::uint32_t>(s.quotient);
   const Wide rest = s.divisor - s.remainder;
@@ -152,7 +154,7 @@ char* numberText(char* at, T x) {
   if constexpr (std::is_same_v<T, float>)
     return floatText(at, x);
   else if constexpr (std::is_floating_point_v<T>)
-    return std::to_chars(at, at + numberTextWidth, x, std::chars_format::general, digits).ptr;
+    return generalText(at, x);
   else
     return std::to_chars(at, at + numberTextWidth, x).ptr;
 }

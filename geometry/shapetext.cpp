@@ -21,7 +21,6 @@ bool defaultFormat(const std::ostream& os) {
   return os.flags() == (std::ios_base::skipws | std::ios_base::dec) && os.precision() == 6 && os.width() == 0;
 }
 
-constexpr std::size_t numberWidth = numberTextWidth;
 // Values formatted per room, so that a row of any length fits the local buffer a chunk at a time.
 constexpr int chunkValues = 8;
 constexpr std::size_t maxEnd = 64;
@@ -60,13 +59,13 @@ void TextOut::row(const T* values, int count, std::string_view end) {
     text(end);
     return;
   }
-  static_assert(chunkValues * (numberWidth + 1) + maxEnd <= sizeof local);
+  static_assert(chunkValues * (numberTextWidth + 1) + maxEnd <= sizeof local);
   // A short end shares the last chunk's room.
   const std::size_t endRoom = end.size() <= maxEnd ? end.size() : 0;
   int k = 0;
   do {
     const int last = std::min(count, k + chunkValues);
-    char* const start = room(static_cast<std::size_t>(last - k) * (numberWidth + 1) + endRoom);
+    char* const start = room(static_cast<std::size_t>(last - k) * (numberTextWidth + 1) + endRoom);
     char* at = start;
     for (; k < last; ++k) {
       at = numberText(at, values[k]);
@@ -87,7 +86,7 @@ void TextOut::header(I n) {
     os << "# " << n << '\n';
     return;
   }
-  char* const start = room(numberWidth + 3);
+  char* const start = room(numberTextWidth + 3);
   char* at = start;
   *at++ = '#';
   *at++ = ' ';
