@@ -8,6 +8,7 @@
 #include <numeric>
 #include <utility>
 
+#include "foundation/parallelloop.h"
 #include "foundation/sizeerror.h"
 #include "foundation/usageerror.h"
 #include "geometry/bandstartscreen.h"
@@ -135,7 +136,12 @@ void CurveStackTriangulation2<T>::apply(const CurveStack<T>& stack) {
   for (const Curve<T>* c : contours) vertices += static_cast<std::size_t>(c->getNumVertices());
   mesh->reserveTriangles(static_cast<unsigned int>(std::min<std::size_t>(2 * vertices, 1u << 30)));
   incompleteCaps = 0;
-  if (!contours.empty()) sweep(contours, contourTags);
+  bands.clear();
+  if (!contours.empty()) {
+    precomputeBands(contours);
+    sweep(contours, contourTags);
+    bands.clear();
+  }
   mesh->computeNormals();
 }
 
@@ -217,10 +223,10 @@ void CurveStackTriangulation2<T>::appendCurveTriangulation(const Curve<T>& conto
 // Contour correspondence
 
 template <class T>
-void CurveStackTriangulation2<T>::localTriangulation(const ContourList& lower, const ContourList& upper,
-                                                     const OffsetList& lowerOffsets,
-                                                     const OffsetList& upperOffsets) {
-  if (lower.empty() || upper.empty()) return;
+std::vector<std::pair<std::vector<unsigned int>, std::vector<unsigned int>>>
+CurveStackTriangulation2<T>::bandGroups(const ContourList& lower, const ContourList& upper) const {
+  std::vector<std::pair<std::vector<unsigned int>, std::vector<unsigned int>>> groups;
+  if (lower.empty() || upper.empty()) return groups;
   std::vector<std::vector<unsigned int>> pairs;
   findCurveCorrespondances(lower, upper, pairs);
   while (!pairs.empty()) {
@@ -238,8 +244,52 @@ void CurveStackTriangulation2<T>::localTriangulation(const ContourList& lower, c
         pairs.erase(pairs.begin() + k);
       }
     }
-    meshGroup(lower, upper, lowerOffsets, upperOffsets, lowerGroup, upperGroup);
+    groups.emplace_back(std::move(lowerGroup), std::move(upperGroup));
   }
+  return groups;
+}
+
+template <class T>
+void CurveStackTriangulation2<T>::localTriangulation(const ContourList& lower, const ContourList& upper,
+                                                     const OffsetList& lowerOffsets,
+                                                     const OffsetList& upperOffsets) {
+  for (const auto& [lowerGroup, upperGroup] : bandGroups(lower, upper))
+    meshGroup(lower, upper, lowerOffsets, upperOffsets, lowerGroup, upperGroup);
+}
+
+// Bands between single contours cost far more than the rest of the sweep and depend on nothing but their two
+// contours, so they are worked out beforehand, side by side. The layers are taken as they stand, tags left
+// aside: a band the sweep does not walk costs only time, and one it walks but finds no code for is worked
+// out in place, so the mesh is the same either way. A band whose work fails is left to the sweep, which
+// meets the failure where it would have.
+template <class T>
+void CurveStackTriangulation2<T>::precomputeBands(const ContourList& contours) {
+  std::vector<std::size_t> layerStarts;
+  for (std::size_t i = 0; i < contours.size(); ++i)
+    if (i == 0 || depth(*contours[i]) != depth(*contours[i - 1])) layerStarts.push_back(i);
+  layerStarts.push_back(contours.size());
+  const std::size_t transitions = layerStarts.size() < 3 ? 0 : layerStarts.size() - 2;
+  auto layer = [&](std::size_t k) {
+    return ContourList(contours.begin() + static_cast<std::ptrdiff_t>(layerStarts[k]),
+                       contours.begin() + static_cast<std::ptrdiff_t>(layerStarts[k + 1]));
+  };
+  std::vector<std::vector<std::pair<std::pair<const Curve<T>*, const Curve<T>*>, Band>>> found(transitions);
+  ParallelLoop::run(transitions, [&](std::size_t k) {
+    try {
+      const ContourList lower = layer(k), upper = layer(k + 1);
+      for (const auto& [lowerGroup, upperGroup] : bandGroups(lower, upper)) {
+        if (lowerGroup.size() != 1 || upperGroup.size() != 1) continue;
+        const Curve<T>* l = lower[lowerGroup[0]];
+        const Curve<T>* u = upper[upperGroup[0]];
+        Band band;
+        computeTriangulationCode(band.code, band.lowerStart, band.upperStart, *l, *u);
+        found[k].emplace_back(std::make_pair(l, u), std::move(band));
+      }
+    } catch (...) {
+    }
+  });
+  for (auto& transition : found)
+    for (auto& entry : transition) bands.insert(std::move(entry));
 }
 
 template <class T>
@@ -364,10 +414,13 @@ T CurveStackTriangulation2<T>::meshCost2(const Curve<T>& lower, const Curve<T>& 
 template <class T>
 template <class Step>
 std::size_t CurveStackTriangulation2<T>::walkBand(const Curve<T>& lower, const Curve<T>& upper, Step step) const {
-  TriangulationCode code;
-  unsigned int i = 0;
-  unsigned int j = 0;
-  computeTriangulationCode(code, i, j, lower, upper);
+  Band computed;
+  const auto found = bands.find(std::make_pair(&lower, &upper));
+  if (found == bands.end()) computeTriangulationCode(computed.code, computed.lowerStart, computed.upperStart, lower, upper);
+  const Band& band = found == bands.end() ? computed : found->second;
+  const TriangulationCode& code = band.code;
+  unsigned int i = band.lowerStart;
+  unsigned int j = band.upperStart;
   const int nL = lower.getNumVertices();
   const int nU = upper.getNumVertices();
   for (bool upperStep : code) {

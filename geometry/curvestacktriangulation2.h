@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -115,11 +116,22 @@ public:
 
 private:
   struct Layer;
+  // A band's walk: its code and the vertices where it starts on each contour.
+  struct Band {
+    TriangulationCode code;
+    unsigned int lowerStart = 0;
+    unsigned int upperStart = 0;
+  };
   struct JoinRecord;
   class PairInterpolation;
   class Junction;
 
   void sweep(const ContourList& contours, const std::vector<CurveStackTriangulationContourTag>& contourTags);
+  // The groups of contours that localTriangulation meshes together, a lower and an upper list each.
+  std::vector<std::pair<std::vector<unsigned int>, std::vector<unsigned int>>> bandGroups(
+      const ContourList& lower, const ContourList& upper) const;
+  // The codes of the bands that the sweep is likely to walk, worked out on all cores before it starts.
+  void precomputeBands(const ContourList& contours);
   int appendContour(const Curve<T>& contour);
   void meshGroup(const ContourList& lower, const ContourList& upper, const OffsetList& lowerOffsets,
                  const OffsetList& upperOffsets, const std::vector<unsigned int>& lowerGroup,
@@ -141,4 +153,6 @@ private:
   unsigned int costCriterion;
   CurveStack<T>* joinedCurves;
   unsigned int incompleteCaps;
+  // Band codes by (lower, upper) contour, valid during one apply.
+  std::map<std::pair<const Curve<T>*, const Curve<T>*>, Band> bands;
 };

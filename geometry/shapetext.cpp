@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -10,6 +11,7 @@
 
 #include "foundation/fileformaterror.h"
 #include "foundation/numbertext.h"
+#include "foundation/parallelloop.h"
 #include "foundation/wholefile.h"
 
 namespace {
@@ -29,24 +31,61 @@ constexpr std::size_t maxEnd = 64;
 
 TextOut::TextOut(std::ostream& os) : os(os), file(WholeFile::behind(os)), fast(defaultFormat(os)) {}
 
+// The stream is never used: every path of a block text out goes through room and done.
+TextOut::TextOut(std::vector<char>& block) : os(std::cout), file(nullptr), block(&block), fast(true) {}
+
 char* TextOut::room(std::size_t n) {
-  return file ? file->reserve(n) : local;
+  if (file) return file->reserve(n);
+  if (!block) return local;
+  if (block->size() - blockUsed < n) block->resize(std::max(2 * block->size(), blockUsed + n));
+  return block->data() + blockUsed;
 }
 
 void TextOut::done(const char* start, const char* end) {
   if (file)
     file->commit(static_cast<std::size_t>(end - start));
+  else if (block)
+    blockUsed += static_cast<std::size_t>(end - start);
   else
     os.write(start, end - start);
 }
 
 void TextOut::text(std::string_view s) {
-  if (!fast)
+  if (!fast) {
     os << s;
-  else if (file)
+  } else if (file) {
     file->append(s);
-  else
+  } else if (block) {
+    char* at = room(s.size());
+    std::copy(s.begin(), s.end(), at);
+    done(at, at + s.size());
+  } else {
     os.write(s.data(), static_cast<std::streamsize>(s.size()));
+  }
+}
+
+void TextOut::inParallel(std::size_t count, std::size_t grain,
+                         const std::function<void(TextOut&, std::size_t, std::size_t)>& write) {
+  grain = std::max<std::size_t>(grain, 1);
+  const std::size_t runs = (count + grain - 1) / grain;
+  if (!fast || !file || runs < 2) {
+    write(*this, 0, count);
+    return;
+  }
+  // A few runs per thread at a time keep the threads busy while the blocks stay small.
+  const std::size_t wave = std::min<std::size_t>(runs, 2 * std::size_t(ParallelLoop::threads()));
+  std::vector<std::vector<char>> blocks(wave);
+  std::vector<std::size_t> used(wave);
+  for (std::size_t first = 0; first < runs; first += wave) {
+    const std::size_t n = std::min(wave, runs - first);
+    ParallelLoop::run(n, [&](std::size_t k) {
+      TextOut out(blocks[k]);
+      const std::size_t run = first + k;
+      write(out, run * grain, std::min(count, (run + 1) * grain));
+      used[k] = out.blockUsed;
+    });
+    for (std::size_t k = 0; k < n; ++k) file->append(std::string_view(blocks[k].data(), used[k]));
+  }
 }
 
 template <class T>

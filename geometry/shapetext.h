@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -28,14 +29,24 @@ public:
   template <class I>
   void header(I n);
 
+  // write(out, first, last) puts out items first to last - 1, for every item below count, in order. Behind a
+  // whole file in the default format, runs of `grain` items are formatted on all cores at once and then put
+  // out in order, so the text is the same as from one loop; memory grows by some blocks, not by the file.
+  void inParallel(std::size_t count, std::size_t grain,
+                  const std::function<void(TextOut& out, std::size_t first, std::size_t last)>& write);
+
 private:
-  // Room for n bytes (at most the local buffer's size): in the file's buffer or the local one.
+  // A text out that formats into a block of memory, for inParallel.
+  explicit TextOut(std::vector<char>& block);
+  // Room for n bytes (at most the local buffer's size): in the file's buffer, the block or the local one.
   char* room(std::size_t n);
   // The bytes from start to end in the room become output.
   void done(const char* start, const char* end);
 
   std::ostream& os;
   WholeFile* file;
+  std::vector<char>* block = nullptr;
+  std::size_t blockUsed = 0;
   bool fast;
   char local[384];
 };

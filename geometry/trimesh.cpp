@@ -440,6 +440,17 @@ void writeMeshVertex(TextOut& out, const Vector<T>& v) {
   out.row(v.data(), v.getSize(), v.getSize() > 0 ? " \n" : "\n");
 }
 
+// Rows formatted by one thread at a time while the others format theirs.
+constexpr std::size_t rowsPerRun = 1 << 13;
+
+template <class T>
+void writeMeshVertices(TextOut& out, const Vertices<T>& vertices) {
+  out.inParallel(static_cast<std::size_t>(vertices.getNumVertices()), rowsPerRun,
+                 [&](TextOut& part, std::size_t first, std::size_t last) {
+                   for (std::size_t i = first; i < last; ++i) writeMeshVertex(part, vertices[static_cast<int>(i)]);
+                 });
+}
+
 }  // namespace
 
 // The check of the stream's state at the end turns any failure (a file that could not be created, a full
@@ -451,12 +462,14 @@ void TriMesh<T>::write(std::ostream& os) const {
   out.header(static_cast<int>(getShapeType()));
   out.header(static_cast<unsigned int>(this->getSpace()));
   out.header(static_cast<unsigned int>(n));
-  for (int i = 0; i < n; ++i) writeMeshVertex(out, (*this)[i]);
+  writeMeshVertices(out, *this);
   out.header(getNumTriangles());
-  for (const TriangleIndexes& corners : triangles) out.row(corners.data(), 3, "\n");
+  out.inParallel(triangles.size(), rowsPerRun, [&](TextOut& part, std::size_t first, std::size_t last) {
+    for (std::size_t t = first; t < last; ++t) part.row(triangles[t].data(), 3, "\n");
+  });
   if (hasOneNormalPerVertex()) {
     out.text("# 1\n");
-    for (int i = 0; i < n; ++i) writeMeshVertex(out, vertexNormals[i]);
+    writeMeshVertices(out, vertexNormals);
   } else {
     out.text("# 0\n");
   }

@@ -375,11 +375,20 @@ void VertexStack<T>::write(std::ostream& os) const {
     ShapeText::writeHeader(out, this->getShapeType());
     ShapeText::writeHeader(out, space);
     ShapeText::writeHeader(out, getHeight());
-    for (const Vertices<T>* level : levels) {
-      out.text("\n\n");
-      ShapeText::writeHeader(out, level->getNumVertices());
-      for (int i = 0; i < level->getNumVertices(); ++i) ShapeText::writeVertex(out, level->vertex(i), space);
-    }
+    // Levels are formatted side by side, some thousands of vertices to a run.
+    std::size_t vertices = 0;
+    for (const Vertices<T>* level : levels) vertices += static_cast<std::size_t>(level->getNumVertices());
+    const std::size_t perLevel = levels.empty() ? 1 : std::max<std::size_t>(1, vertices / levels.size());
+    out.inParallel(levels.size(), std::max<std::size_t>(1, (std::size_t(1) << 13) / perLevel),
+                   [&](TextOut& part, std::size_t first, std::size_t last) {
+                     for (std::size_t k = first; k < last; ++k) {
+                       const Vertices<T>& level = *levels[k];
+                       part.text("\n\n");
+                       ShapeText::writeHeader(part, level.getNumVertices());
+                       for (int i = 0; i < level.getNumVertices(); ++i)
+                         ShapeText::writeVertex(part, level.vertex(i), space);
+                     }
+                   });
     os.flush();
   } catch (const std::ios_base::failure&) {
     throw FileWriteError();

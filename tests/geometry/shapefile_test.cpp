@@ -15,6 +15,7 @@
 #include "foundation/filewriteerror.h"
 #include "geometry/curvestack.h"
 #include "geometry/edge.h"
+#include "geometry/trimesh.h"
 #include "shapetesting.h"
 #include "tests/foundation/filetesting.h"
 
@@ -328,4 +329,44 @@ TEST_F(ShapeFile, LyingOrCutFilesAreRefusedAndNothingChanges) {
     }
     EXPECT_EQ(s.getHeight(), 0);
   }
+}
+
+namespace {
+
+// A value of every sort the writer formats: whole, fractional, tiny, huge and negative.
+float mixed(int k) {
+  const float values[] = {0.f, 1.f, -2.5f, 1 / 3.f, 1e-7f, 3e8f, -123456.7f, 0.1f};
+  return values[k % 8] + static_cast<float>(k % 97);
+}
+
+}  // namespace
+
+// Large meshes and stacks are formatted in runs side by side; the file must read as from one plain loop.
+TEST_F(ShapeFile, LargeFilesMatchTheStreamText) {
+  for (int n : {0, 1, 8191, 8192, 8193, 40000}) {
+    TriMesh<float> mesh(3, n, 0, 0);
+    for (int i = 0; i < n; ++i)
+      for (int c = 0; c < 3; ++c) mesh[i][c] = mixed(3 * i + c);
+    for (int t = 0; n > 2 && t < 2 * n; ++t)
+      mesh.addTriangle(static_cast<unsigned>(t % n), static_cast<unsigned>((t + 1) % n),
+                       static_cast<unsigned>((t * 7 + 2) % n));
+    mesh.computeNormals();
+    std::ostringstream expected;
+    mesh.write(expected);
+    mesh.save(path("m"), true);
+    EXPECT_EQ(contents(path("m.tm")), expected.str()) << n;
+  }
+  // Levels of very different sizes, empty ones among them.
+  CurveStack<float> stack(3, 0, 0, 0, 0, false);
+  int k = 0;
+  for (int size : {0, 5, 9000, 0, 1, 20000, 3, 3, 0, 70000, 2}) {
+    Curve<float> level(3, size, 0, 0, false);
+    for (int i = 0; i < size; ++i, ++k)
+      for (int c = 0; c < 3; ++c) level[i][c] = mixed(k + c);
+    stack.append(level);
+  }
+  std::ostringstream expected;
+  stack.write(expected);
+  stack.save(path("s"), true);
+  EXPECT_EQ(contents(path("s.cs")), expected.str());
 }

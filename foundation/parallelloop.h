@@ -1,0 +1,15 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+
+// Runs independent pieces of work on the machine's cores. Each index is run exactly once, on some thread, in
+// no set order; the call returns when all have ended. Work that must come out in order is kept by index and
+// put together by the caller, so results never depend on the number of threads.
+class ParallelLoop {
+public:
+  // body(k) for every k < count. If some bodies throw, the exception of the lowest such index is rethrown
+  // once all have ended, as a plain loop in index order would have thrown first.
+  static void run(std::size_t count, const std::function<void(std::size_t)>& body);
+  // The threads a loop may use: the machine's cores, at least one.
+  static unsigned threads();
+};
