@@ -2,11 +2,95 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// Threads made once and kept: a loop costs a wake-up, not a thread start, so even short loops pay.
+class Pool {
+public:
+  static Pool& instance() {
+    static Pool pool;
+    return pool;
+  }
+
+  // Runs work on every worker and on the caller, and returns when all have ended. False, without running
+  // anything, when the pool is already at work (a loop inside a loop, or two callers at once).
+  bool run(const std::function<void()>& work) {
+    bool idle = false;
+    if (!busy.compare_exchange_strong(idle, true)) return false;
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      job = &work;
+      pending = workers.size();
+      ++generation;
+    }
+    wake.notify_all();
+    work();
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      finished.wait(hold, [&] { return pending == 0; });
+      job = nullptr;
+    }
+    busy.store(false);
+    return true;
+  }
+
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+
+private:
+  Pool() {
+    const unsigned helpers = ParallelLoop::threads() - 1;
+    workers.reserve(helpers);
+    try {
+      for (unsigned t = 0; t < helpers; ++t) workers.emplace_back([this] { serve(); });
+    } catch (const std::system_error&) {
+      // A machine that refuses more threads still gets the work done by those it gave.
+    }
+  }
+
+  ~Pool() {
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      stopping = true;
+    }
+    wake.notify_all();
+    for (std::thread& t : workers) t.join();
+  }
+
+  void serve() {
+    std::uint64_t seen = 0;
+    std::unique_lock<std::mutex> hold(lock);
+    for (;;) {
+      wake.wait(hold, [&] { return stopping || generation != seen; });
+      if (stopping) return;
+      seen = generation;
+      const std::function<void()>* work = job;
+      hold.unlock();
+      (*work)();
+      hold.lock();
+      if (--pending == 0) finished.notify_one();
+    }
+  }
+
+  std::atomic<bool> busy{false};
+  std::mutex lock;
+  std::condition_variable wake, finished;
+  std::vector<std::thread> workers;
+  const std::function<void()>* job = nullptr;
+  std::size_t pending = 0;
+  std::uint64_t generation = 0;
+  bool stopping = false;
+};
+
+}  // namespace
 
 unsigned ParallelLoop::threads() {
   return std::max(1u, std::thread::hardware_concurrency());
@@ -14,12 +98,11 @@ unsigned ParallelLoop::threads() {
 
 void ParallelLoop::run(std::size_t count, const std::function<void(std::size_t)>& body) {
   if (count == 0) return;
-  const std::size_t helpers = std::min<std::size_t>(threads(), count) - 1;
   std::atomic<std::size_t> next{0};
   std::mutex failureLock;
   std::size_t failedAt = count;
   std::exception_ptr failure;
-  auto work = [&] {
+  const std::function<void()> work = [&] {
     for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
       try {
         body(k);
@@ -32,14 +115,6 @@ void ParallelLoop::run(std::size_t count, const std::function<void(std::size_t)>
       }
     }
   };
-  std::vector<std::thread> pool;
-  pool.reserve(helpers);
-  try {
-    for (std::size_t t = 0; t < helpers; ++t) pool.emplace_back(work);
-  } catch (const std::system_error&) {
-    // A machine that refuses more threads still gets the work done by those it gave.
-  }
-  work();
-  for (std::thread& t : pool) t.join();
+  if (count == 1 || !Pool::instance().run(work)) work();
   if (failure) std::rethrow_exception(failure);
 }

@@ -137,10 +137,12 @@ void CurveStackTriangulation2<T>::apply(const CurveStack<T>& stack) {
   mesh->reserveTriangles(static_cast<unsigned int>(std::min<std::size_t>(2 * vertices, 1u << 30)));
   incompleteCaps = 0;
   bands.clear();
+  centres.clear();
   if (!contours.empty()) {
     precomputeBands(contours);
     sweep(contours, contourTags);
     bands.clear();
+    centres.clear();
   }
   mesh->computeNormals();
 }
@@ -273,6 +275,15 @@ void CurveStackTriangulation2<T>::precomputeBands(const ContourList& contours) {
     return ContourList(contours.begin() + static_cast<std::ptrdiff_t>(layerStarts[k]),
                        contours.begin() + static_cast<std::ptrdiff_t>(layerStarts[k + 1]));
   };
+  std::vector<std::unique_ptr<Vector<T>>> centreOf(contours.size());
+  ParallelLoop::run(contours.size(), [&](std::size_t k) {
+    try {
+      centreOf[k] = std::make_unique<Vector<T>>(contours[k]->cog());
+    } catch (...) {
+    }
+  });
+  for (std::size_t k = 0; k < contours.size(); ++k)
+    if (centreOf[k]) centres.emplace(contours[k], std::move(*centreOf[k]));
   std::vector<std::vector<std::pair<std::pair<const Curve<T>*, const Curve<T>*>, Band>>> found(transitions);
   ParallelLoop::run(transitions, [&](std::size_t k) {
     try {
@@ -333,11 +344,17 @@ void CurveStackTriangulation2<T>::costMatrix(const ContourList& lower, const Con
     return;
   }
   std::vector<Vector<T>> upperCentres;
-  for (const Curve<T>* u : upper) upperCentres.push_back(u->cog());
+  for (const Curve<T>* u : upper) upperCentres.push_back(centre(*u));
   for (std::size_t i = 0; i < nL; ++i) {
-    const Vector<T> centre = lower[i]->cog();
-    for (std::size_t j = 0; j < nU; ++j) costs[i * nU + j] = centre.sdistance(upperCentres[j]);
+    const Vector<T> lowerCentre = centre(*lower[i]);
+    for (std::size_t j = 0; j < nU; ++j) costs[i * nU + j] = lowerCentre.sdistance(upperCentres[j]);
   }
+}
+
+template <class T>
+Vector<T> CurveStackTriangulation2<T>::centre(const Curve<T>& contour) const {
+  const auto found = centres.find(&contour);
+  return found == centres.end() ? contour.cog() : found->second;
 }
 
 template <class T>

@@ -130,8 +130,10 @@ private:
   // The groups of contours that localTriangulation meshes together, a lower and an upper list each.
   std::vector<std::pair<std::vector<unsigned int>, std::vector<unsigned int>>> bandGroups(
       const ContourList& lower, const ContourList& upper) const;
-  // The codes of the bands that the sweep is likely to walk, worked out on all cores before it starts.
+  // The centres of all contours and the codes of the bands that the sweep is likely to walk, worked out on
+  // all cores before it starts.
   void precomputeBands(const ContourList& contours);
+  Vector<T> centre(const Curve<T>& contour) const;
   int appendContour(const Curve<T>& contour);
   void meshGroup(const ContourList& lower, const ContourList& upper, const OffsetList& lowerOffsets,
                  const OffsetList& upperOffsets, const std::vector<unsigned int>& lowerGroup,
@@ -153,6 +155,7 @@ private:
   unsigned int costCriterion;
   CurveStack<T>* joinedCurves;
   unsigned int incompleteCaps;
-  // Band codes by (lower, upper) contour, valid during one apply.
+  // Band codes by (lower, upper) contour and contour centres, both valid during one apply.
   std::map<std::pair<const Curve<T>*, const Curve<T>*>, Band> bands;
+  std::map<const Curve<T>*, Vector<T>> centres;
 };

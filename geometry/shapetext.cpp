@@ -72,20 +72,33 @@ void TextOut::inParallel(std::size_t count, std::size_t grain,
     write(*this, 0, count);
     return;
   }
-  // A few runs per thread at a time keep the threads busy while the blocks stay small.
+  // A few runs per thread at a time keep the threads busy while the blocks stay small. One thread puts out
+  // the last wave's blocks while the others format the next wave into the other set.
   const std::size_t wave = std::min<std::size_t>(runs, 2 * std::size_t(ParallelLoop::threads()));
-  std::vector<std::vector<char>> blocks(wave);
-  std::vector<std::size_t> used(wave);
-  for (std::size_t first = 0; first < runs; first += wave) {
+  std::vector<std::vector<char>> blocks[2] = {std::vector<std::vector<char>>(wave), std::vector<std::vector<char>>(wave)};
+  std::vector<std::size_t> used[2] = {std::vector<std::size_t>(wave), std::vector<std::size_t>(wave)};
+  auto putOut = [&](int set, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) file->append(std::string_view(blocks[set][k].data(), used[set][k]));
+  };
+  std::size_t previous = 0;  // blocks of the last wave, not yet put out
+  int set = 0;
+  for (std::size_t first = 0; first < runs; first += wave, set = 1 - set) {
     const std::size_t n = std::min(wave, runs - first);
-    ParallelLoop::run(n, [&](std::size_t k) {
-      TextOut out(blocks[k]);
+    const std::size_t extra = previous > 0 ? 1 : 0;
+    ParallelLoop::run(n + extra, [&](std::size_t k) {
+      if (k < extra) {
+        putOut(1 - set, previous);
+        return;
+      }
+      k -= extra;
+      TextOut out(blocks[set][k]);
       const std::size_t run = first + k;
       write(out, run * grain, std::min(count, (run + 1) * grain));
-      used[k] = out.blockUsed;
+      used[set][k] = out.blockUsed;
     });
-    for (std::size_t k = 0; k < n; ++k) file->append(std::string_view(blocks[k].data(), used[k]));
+    previous = n;
   }
+  putOut(1 - set, previous);
 }
 
 template <class T>

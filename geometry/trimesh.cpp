@@ -8,6 +8,7 @@
 
 #include "foundation/fileformaterror.h"
 #include "foundation/filewriteerror.h"
+#include "foundation/parallelloop.h"
 #include "foundation/sizeerror.h"
 #include "foundation/typeerror.h"
 #include "foundation/valueerror.h"
@@ -224,7 +225,10 @@ void TriMesh<T>::computeNormals() {
     Vertices<T> fresh(this->getSpace(), n, 0, 0);
     for (int i = 0; i < n; ++i) std::fill_n(fresh[i].data(), fresh[i].getSize(), T(0));
     addFaceNormals(fresh);
-    for (int i = 0; i < n; ++i) fresh[i].normalize();
+    const int run = 1 << 14;
+    ParallelLoop::run(static_cast<std::size_t>((n + run - 1) / run), [&](std::size_t r) {
+      for (int i = static_cast<int>(r) * run; i < std::min(n, (static_cast<int>(r) + 1) * run); ++i) fresh[i].normalize();
+    });
     vertexNormals = fresh;
   }
 }
@@ -240,13 +244,34 @@ void TriMesh<T>::addFaceNormals(Vertices<T>& sums) const {
     if (!triangles.empty()) Triangle<T>::crossNormal(corner(0, 0), corner(0, 1), corner(0, 2), true, u);
     return;
   }
-  for (const TriangleIndexes& corners : triangles) {
-    T u[3];
-    Triangle<T>::crossNormal(coordinates(corners[0]), coordinates(corners[1]), coordinates(corners[2]), true, u);
-    for (unsigned int index : corners) {
-      T* sum = sums[static_cast<int>(index)].data();
-      for (int c = 0; c < 3; ++c) sum[c] += u[c];
-    }
+  // The triangles' normals are found side by side a slice at a time; the sums then take them in order.
+  const std::size_t count = triangles.size();
+  const std::size_t slice = std::min<std::size_t>(count, std::size_t(1) << 16);
+  const std::size_t run = 1 << 12;
+  std::vector<T> normals(3 * slice);
+  const std::size_t vertices = static_cast<std::size_t>(sums.getNumVertices());
+  const std::size_t parts = std::min<std::size_t>(ParallelLoop::threads(), std::max<std::size_t>(1, vertices / run));
+  for (std::size_t first = 0; first < count; first += slice) {
+    const std::size_t n = std::min(slice, count - first);
+    ParallelLoop::run((n + run - 1) / run, [&](std::size_t r) {
+      for (std::size_t t = r * run; t < std::min(n, (r + 1) * run); ++t) {
+        const TriangleIndexes& corners = triangles[first + t];
+        Triangle<T>::crossNormal(coordinates(corners[0]), coordinates(corners[1]), coordinates(corners[2]), true,
+                                 &normals[3 * t]);
+      }
+    });
+    // Each thread keeps the sums of its own run of vertices, still in triangle order.
+    ParallelLoop::run(parts, [&](std::size_t p) {
+      const std::size_t low = p * vertices / parts, high = (p + 1) * vertices / parts;
+      for (std::size_t t = 0; t < n; ++t) {
+        const T* u = &normals[3 * t];
+        for (unsigned int index : triangles[first + t]) {
+          if (index < low || index >= high) continue;
+          T* sum = sums[static_cast<int>(index)].data();
+          for (int c = 0; c < 3; ++c) sum[c] += u[c];
+        }
+      }
+    });
   }
 }
 
