@@ -25,19 +25,19 @@ public:
   bool run(const std::function<void()>& work) {
     bool idle = false;
     if (!busy.compare_exchange_strong(idle, true)) return false;
+    job = &work;
+    pending.store(workers.size(), std::memory_order_relaxed);
     {
       const std::lock_guard<std::mutex> hold(lock);
-      job = &work;
-      pending = workers.size();
-      ++generation;
+      generation.fetch_add(1, std::memory_order_release);
     }
     wake.notify_all();
     work();
-    {
+    if (!spinUntil([&] { return pending.load(std::memory_order_acquire) == 0; })) {
       std::unique_lock<std::mutex> hold(lock);
-      finished.wait(hold, [&] { return pending == 0; });
-      job = nullptr;
+      finished.wait(hold, [&] { return pending.load(std::memory_order_acquire) == 0; });
     }
+    job = nullptr;
     busy.store(false);
     return true;
   }
@@ -65,18 +65,32 @@ private:
     for (std::thread& t : workers) t.join();
   }
 
+  // Loops often follow one another closely: a worker looks for the next one for a short while before it
+  // sleeps, since a wake-up costs about as much as a small loop.
+  template <class Ready>
+  static bool spinUntil(Ready ready) {
+    for (int k = 0; k < 2000; ++k) {
+      if (ready()) return true;
+      std::this_thread::yield();
+    }
+    return ready();
+  }
+
   void serve() {
     std::uint64_t seen = 0;
-    std::unique_lock<std::mutex> hold(lock);
     for (;;) {
-      wake.wait(hold, [&] { return stopping || generation != seen; });
-      if (stopping) return;
-      seen = generation;
-      const std::function<void()>* work = job;
-      hold.unlock();
-      (*work)();
-      hold.lock();
-      if (--pending == 0) finished.notify_one();
+      auto fresh = [&] { return generation.load(std::memory_order_acquire) != seen; };
+      if (!spinUntil(fresh)) {
+        std::unique_lock<std::mutex> hold(lock);
+        wake.wait(hold, [&] { return stopping || fresh(); });
+        if (stopping) return;
+      }
+      seen = generation.load(std::memory_order_acquire);
+      (*job)();
+      if (pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        const std::lock_guard<std::mutex> hold(lock);
+        finished.notify_one();
+      }
     }
   }
 
@@ -85,8 +99,8 @@ private:
   std::condition_variable wake, finished;
   std::vector<std::thread> workers;
   const std::function<void()>* job = nullptr;
-  std::size_t pending = 0;
-  std::uint64_t generation = 0;
+  std::atomic<std::size_t> pending{0};
+  std::atomic<std::uint64_t> generation{0};
   bool stopping = false;
 };
 

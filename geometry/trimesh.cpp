@@ -1,6 +1,7 @@
 #include "geometry/trimesh.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -244,29 +245,40 @@ void TriMesh<T>::addFaceNormals(Vertices<T>& sums) const {
     if (!triangles.empty()) Triangle<T>::crossNormal(corner(0, 0), corner(0, 1), corner(0, 2), true, u);
     return;
   }
-  // The triangles' normals are found side by side a slice at a time; the sums then take them in order.
+  // The triangles' normals are found side by side a slice at a time; the sums then take them in order. The
+  // triangles of a slice mostly share a narrow window of vertices, which is split among the threads.
   const std::size_t count = triangles.size();
   const std::size_t slice = std::min<std::size_t>(count, std::size_t(1) << 16);
   const std::size_t run = 1 << 12;
   std::vector<T> normals(3 * slice);
-  const std::size_t vertices = static_cast<std::size_t>(sums.getNumVertices());
-  const std::size_t parts = std::min<std::size_t>(ParallelLoop::threads(), std::max<std::size_t>(1, vertices / run));
+  std::vector<unsigned int> lows((slice + run - 1) / run), highs(lows.size());
   for (std::size_t first = 0; first < count; first += slice) {
     const std::size_t n = std::min(slice, count - first);
-    ParallelLoop::run((n + run - 1) / run, [&](std::size_t r) {
+    const std::size_t runs = (n + run - 1) / run;
+    ParallelLoop::run(runs, [&](std::size_t r) {
+      unsigned int low = UINT_MAX, high = 0;
       for (std::size_t t = r * run; t < std::min(n, (r + 1) * run); ++t) {
         const TriangleIndexes& corners = triangles[first + t];
         Triangle<T>::crossNormal(coordinates(corners[0]), coordinates(corners[1]), coordinates(corners[2]), true,
                                  &normals[3 * t]);
+        for (unsigned int index : corners) {
+          low = std::min(low, index);
+          high = std::max(high, index);
+        }
       }
+      lows[r] = low;
+      highs[r] = high;
     });
+    const std::size_t low = *std::min_element(lows.begin(), lows.begin() + static_cast<std::ptrdiff_t>(runs));
+    const std::size_t width = *std::max_element(highs.begin(), highs.begin() + static_cast<std::ptrdiff_t>(runs)) + 1 - low;
+    const std::size_t parts = std::min<std::size_t>(ParallelLoop::threads(), std::max<std::size_t>(1, width / run));
     // Each thread keeps the sums of its own run of vertices, still in triangle order.
     ParallelLoop::run(parts, [&](std::size_t p) {
-      const std::size_t low = p * vertices / parts, high = (p + 1) * vertices / parts;
+      const std::size_t from = low + p * width / parts, to = low + (p + 1) * width / parts;
       for (std::size_t t = 0; t < n; ++t) {
         const T* u = &normals[3 * t];
         for (unsigned int index : triangles[first + t]) {
-          if (index < low || index >= high) continue;
+          if (index < from || index >= to) continue;
           T* sum = sums[static_cast<int>(index)].data();
           for (int c = 0; c < 3; ++c) sum[c] += u[c];
         }
