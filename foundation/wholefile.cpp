@@ -80,12 +80,13 @@ void WholeFile::commitLong(std::size_t n) {
 
 void WholeFile::append(std::string_view text) {
   if (text.empty()) return;
-  if (text.size() < blockSize) {
+  if (text.size() < directSize) {
     std::memcpy(reserve(text.size()), text.data(), text.size());
     commit(text.size());
     return;
   }
-  // A block of its own goes straight to the file rather than through the buffer.
+  // A large piece goes straight to the file rather than through the buffer: copying it would cost more than
+  // the extra write.
   if (!flushBlock() || !writeOut(text.data(), text.size())) fail(cannotWrite);
 }
 

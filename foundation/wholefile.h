@@ -67,6 +67,7 @@ public:
   void finish();
 
   static constexpr std::size_t blockSize = std::size_t(1) << 20;
+  static constexpr std::size_t directSize = blockSize / 8;
 
 private:
   // The stream of one whole file, known as such by behind().

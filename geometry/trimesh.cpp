@@ -94,9 +94,10 @@ void TriMesh<T>::setSize(unsigned int n) {
 template <class T>
 void TriMesh<T>::checkIndexes(const char* where) const {
   const unsigned int n = static_cast<unsigned int>(this->getNumVertices());
-  for (const TriangleIndexes& corners : triangles)
-    for (unsigned int index : corners)
-      if (index >= n) raise<ValueError>(where, indexBeyondVertices);
+  // The largest index alone tells, and finding it needs no branch per corner.
+  unsigned int largest = 0;
+  for (const TriangleIndexes& corners : triangles) largest = std::max({largest, corners[0], corners[1], corners[2]});
+  if (!triangles.empty() && largest >= n) raise<ValueError>(where, indexBeyondVertices);
 }
 
 // Every change of the stars goes through here, so the flat arrays are never stale.
