@@ -3,9 +3,12 @@
 #include "geometry/curvestacktriangulation2.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 
 #include "foundation/parallelloop.h"
@@ -136,13 +139,17 @@ void CurveStackTriangulation2<T>::apply(const CurveStack<T>& stack) {
   for (const Curve<T>* c : contours) vertices += static_cast<std::size_t>(c->getNumVertices());
   mesh->reserveTriangles(static_cast<unsigned int>(std::min<std::size_t>(2 * vertices, 1u << 30)));
   incompleteCaps = 0;
-  bands.clear();
-  centres.clear();
   if (!contours.empty()) {
-    precomputeBands(contours);
-    sweep(contours, contourTags);
-    bands.clear();
-    centres.clear();
+    // The centres and the plan name this stack's contours: they go when the sweep ends, however it ends.
+    struct Forget {
+      CurveStackTriangulation2<T>& owner;
+      ~Forget() {
+        owner.plan.reset();
+        owner.centres.clear();
+      }
+    } forget{*this};
+    findCentres(contours);
+    sweepWithPlan(contours, contourTags);
   }
   mesh->computeNormals();
 }
@@ -260,21 +267,107 @@ void CurveStackTriangulation2<T>::localTriangulation(const ContourList& lower, c
 }
 
 // Bands between single contours cost far more than the rest of the sweep and depend on nothing but their two
-// contours, so they are worked out beforehand, side by side. The layers are taken as they stand, tags left
-// aside: a band the sweep does not walk costs only time, and one it walks but finds no code for is worked
-// out in place, so the mesh is the same either way. A band whose work fails is left to the sweep, which
-// meets the failure where it would have.
+// contours, so they are worked out side by side while the sweep runs, layer transition by transition. The layers
+// are taken as they stand, tags left aside: a band the sweep does not walk costs only time, and one it walks but
+// the plan does not hold is worked out in place, so the mesh is the same either way. A band whose work fails is
+// left to the sweep, which meets the failure where it would have.
 template <class T>
-void CurveStackTriangulation2<T>::precomputeBands(const ContourList& contours) {
-  std::vector<std::size_t> layerStarts;
-  for (std::size_t i = 0; i < contours.size(); ++i)
-    if (i == 0 || depth(*contours[i]) != depth(*contours[i - 1])) layerStarts.push_back(i);
-  layerStarts.push_back(contours.size());
-  const std::size_t transitions = layerStarts.size() < 3 ? 0 : layerStarts.size() - 2;
-  auto layer = [&](std::size_t k) {
+class CurveStackTriangulation2<T>::BandPlan {
+public:
+  BandPlan(const CurveStackTriangulation2<T>& owner, const ContourList& contours) : owner(owner), contours(contours) {
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+      if (i == 0 || depth(*contours[i]) != depth(*contours[i - 1])) layerStarts.push_back(i);
+      layerOf.emplace(contours[i], layerStarts.size() - 1);
+    }
+    layerStarts.push_back(contours.size());
+    transitions = layerStarts.size() < 3 ? 0 : layerStarts.size() - 2;
+    slots = std::make_unique<Slot[]>(transitions);
+  }
+
+  std::size_t size() const { return transitions; }
+
+  // Works out transition k unless another thread has taken it or the sweep has ended.
+  void work(std::size_t k) {
+    int free = 0;
+    if (ended.load(std::memory_order_relaxed) || !slots[k].state.compare_exchange_strong(free, 1)) return;
+    // Pair costs that walk bands, asked for by this work, are worked out in place, never waited for.
+    const Working working;
+    try {
+      const ContourList lower = layer(k), upper = layer(k + 1);
+      for (const auto& [lowerGroup, upperGroup] : owner.bandGroups(lower, upper)) {
+        if (lowerGroup.size() != 1 || upperGroup.size() != 1) continue;
+        const Curve<T>* l = lower[lowerGroup[0]];
+        const Curve<T>* u = upper[upperGroup[0]];
+        Band band;
+        owner.computeTriangulationCode(band.code, band.lowerStart, band.upperStart, *l, *u);
+        slots[k].bands.emplace_back(std::make_pair(l, u), std::move(band));
+      }
+    } catch (...) {
+      slots[k].bands.clear();
+    }
+    slots[k].state.store(2, std::memory_order_release);
+  }
+
+  // Runs the sweep on this thread; only it reads the plan.
+  template <class Sweep>
+  void consume(Sweep sweep) {
+    consumer.store(std::this_thread::get_id());
+    try {
+      sweep();
+    } catch (...) {
+      ended.store(true);
+      throw;
+    }
+    ended.store(true);
+  }
+
+  // The band of (lower, upper), waited for or worked out here when its transition is under way or not yet
+  // taken; null where the plan holds none or the caller is not the sweep.
+  const Band* find(const Curve<T>& lower, const Curve<T>& upper) {
+    if (Working::depth > 0 || consumer.load() != std::this_thread::get_id()) return nullptr;
+    const auto l = layerOf.find(&lower), u = layerOf.find(&upper);
+    if (l == layerOf.end() || u == layerOf.end() || u->second != l->second + 1) return nullptr;
+    const std::size_t k = l->second;
+    work(k);
+    while (slots[k].state.load(std::memory_order_acquire) != 2) std::this_thread::yield();
+    for (const auto& [pair, band] : slots[k].bands)
+      if (pair.first == &lower && pair.second == &upper) return &band;
+    return nullptr;
+  }
+
+private:
+  ContourList layer(std::size_t k) const {
     return ContourList(contours.begin() + static_cast<std::ptrdiff_t>(layerStarts[k]),
                        contours.begin() + static_cast<std::ptrdiff_t>(layerStarts[k + 1]));
+  }
+
+  struct Working {
+    static thread_local int depth;
+    Working() { ++depth; }
+    ~Working() { --depth; }
   };
+
+  // 0: free, 1: taken, 2: worked out.
+  struct Slot {
+    std::atomic<int> state{0};
+    std::vector<std::pair<std::pair<const Curve<T>*, const Curve<T>*>, Band>> bands;
+  };
+
+  const CurveStackTriangulation2<T>& owner;
+  const ContourList& contours;
+  std::vector<std::size_t> layerStarts;
+  std::unordered_map<const Curve<T>*, std::size_t> layerOf;
+  std::size_t transitions = 0;
+  std::unique_ptr<Slot[]> slots;
+  std::atomic<std::thread::id> consumer{};
+  std::atomic<bool> ended{false};
+};
+
+template <class T>
+thread_local int CurveStackTriangulation2<T>::BandPlan::Working::depth = 0;
+
+template <class T>
+void CurveStackTriangulation2<T>::findCentres(const ContourList& contours) {
   std::vector<std::unique_ptr<Vector<T>>> centreOf(contours.size());
   ParallelLoop::run(contours.size(), [&](std::size_t k) {
     try {
@@ -284,23 +377,19 @@ void CurveStackTriangulation2<T>::precomputeBands(const ContourList& contours) {
   });
   for (std::size_t k = 0; k < contours.size(); ++k)
     if (centreOf[k]) centres.emplace(contours[k], std::move(*centreOf[k]));
-  std::vector<std::vector<std::pair<std::pair<const Curve<T>*, const Curve<T>*>, Band>>> found(transitions);
-  ParallelLoop::run(transitions, [&](std::size_t k) {
-    try {
-      const ContourList lower = layer(k), upper = layer(k + 1);
-      for (const auto& [lowerGroup, upperGroup] : bandGroups(lower, upper)) {
-        if (lowerGroup.size() != 1 || upperGroup.size() != 1) continue;
-        const Curve<T>* l = lower[lowerGroup[0]];
-        const Curve<T>* u = upper[upperGroup[0]];
-        Band band;
-        computeTriangulationCode(band.code, band.lowerStart, band.upperStart, *l, *u);
-        found[k].emplace_back(std::make_pair(l, u), std::move(band));
-      }
-    } catch (...) {
-    }
+}
+
+// Task 0 is the sweep, the others work out the transitions in order, so the sweep mostly finds its bands done.
+template <class T>
+void CurveStackTriangulation2<T>::sweepWithPlan(const ContourList& contours,
+                                                const std::vector<CurveStackTriangulationContourTag>& contourTags) {
+  plan = std::make_unique<BandPlan>(*this, contours);
+  ParallelLoop::run(plan->size() + 1, [&](std::size_t k) {
+    if (k == 0)
+      plan->consume([&] { sweep(contours, contourTags); });
+    else
+      plan->work(k - 1);
   });
-  for (auto& transition : found)
-    for (auto& entry : transition) bands.insert(std::move(entry));
 }
 
 template <class T>
@@ -432,9 +521,9 @@ template <class T>
 template <class Step>
 std::size_t CurveStackTriangulation2<T>::walkBand(const Curve<T>& lower, const Curve<T>& upper, Step step) const {
   Band computed;
-  const auto found = bands.find(std::make_pair(&lower, &upper));
-  if (found == bands.end()) computeTriangulationCode(computed.code, computed.lowerStart, computed.upperStart, lower, upper);
-  const Band& band = found == bands.end() ? computed : found->second;
+  const Band* planned = plan ? plan->find(lower, upper) : nullptr;
+  if (!planned) computeTriangulationCode(computed.code, computed.lowerStart, computed.upperStart, lower, upper);
+  const Band& band = planned ? *planned : computed;
   const TriangulationCode& code = band.code;
   unsigned int i = band.lowerStart;
   unsigned int j = band.upperStart;

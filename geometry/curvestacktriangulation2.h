@@ -123,6 +123,7 @@ private:
     unsigned int upperStart = 0;
   };
   struct JoinRecord;
+  class BandPlan;
   class PairInterpolation;
   class Junction;
 
@@ -130,10 +131,11 @@ private:
   // The groups of contours that localTriangulation meshes together, a lower and an upper list each.
   std::vector<std::pair<std::vector<unsigned int>, std::vector<unsigned int>>> bandGroups(
       const ContourList& lower, const ContourList& upper) const;
-  // The centres of all contours and the codes of the bands that the sweep is likely to walk, worked out on
-  // all cores before it starts.
-  void precomputeBands(const ContourList& contours);
+  // The centres of all contours, found on all cores before the sweep.
+  void findCentres(const ContourList& contours);
   Vector<T> centre(const Curve<T>& contour) const;
+  // The sweep, with the bands it is likely to walk worked out on the other cores meanwhile.
+  void sweepWithPlan(const ContourList& contours, const std::vector<CurveStackTriangulationContourTag>& contourTags);
   int appendContour(const Curve<T>& contour);
   void meshGroup(const ContourList& lower, const ContourList& upper, const OffsetList& lowerOffsets,
                  const OffsetList& upperOffsets, const std::vector<unsigned int>& lowerGroup,
@@ -155,7 +157,7 @@ private:
   unsigned int costCriterion;
   CurveStack<T>* joinedCurves;
   unsigned int incompleteCaps;
-  // Band codes by (lower, upper) contour and contour centres, both valid during one apply.
-  std::map<std::pair<const Curve<T>*, const Curve<T>*>, Band> bands;
+  // The band plan and the contour centres of the apply under way.
+  std::unique_ptr<BandPlan> plan;
   std::map<const Curve<T>*, Vector<T>> centres;
 };

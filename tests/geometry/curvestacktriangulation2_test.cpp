@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/parallelloop.h"
 #include "foundation/usageerror.h"
 #include "geometry/curve.h"
 #include "geometry/curvestack.h"
@@ -319,4 +320,73 @@ TEST(CurveStackTriangulationBand, CircleAgainstCircleOfHalfTheVertices) {
   tri.computeTriangulationCode(code, ls, us, lower, upper);
   EXPECT_EQ(code.size(), 3u * n / 2);
   EXPECT_EQ(std::count(code.begin(), code.end(), true), n / 2);
+}
+
+namespace {
+
+// A wavy clockwise ring of n vertices at depth z, its phase and size turning with the depth.
+Curve<float> ring(int n, float cx, float cy, float r, float z) {
+  Curve<float> c(3, n, 0, 0, false);
+  for (int k = 0; k < n; ++k) {
+    const float a = -6.2831853f * static_cast<float>(k) / static_cast<float>(n) + 0.37f * z;
+    const float radius = r * (1 + 0.15f * std::sin(3 * a + z));
+    c[k][0] = cx + radius * std::cos(a);
+    c[k][1] = cy + 0.8f * radius * std::sin(a);
+    c[k][2] = z;
+  }
+  return c;
+}
+
+struct PlanCase {
+  const char* name;
+  CurveStackTriangulationMethod method;
+  unsigned int criterion;
+  bool twoColumns;  // two rings per layer, which join into one near the top
+  bool tagged;      // a Begin and an End tag in the middle, so the sweep's layers are not the stack's
+};
+
+}  // namespace
+
+// The bands are worked out on other threads while the sweep runs; run alone (inside another loop every loop
+// runs on one thread), the sweep works each one out when it needs it. Both must give the same mesh.
+TEST(CurveStackTriangulation2, SameMeshWhetherBandsAreWorkedOutAheadOrInPlace) {
+  const PlanCase cases[] = {
+      {"rings", CurveStackTriangulationMethod::ArcLength, 6, false, false},
+      {"least cost", CurveStackTriangulationMethod::LeastCost, 6, false, false},
+      {"band costs", CurveStackTriangulationMethod::ArcLength, 3, true, false},
+      {"area costs", CurveStackTriangulationMethod::ArcLength, 4, true, true},
+      {"columns", CurveStackTriangulationMethod::ArcLength, 6, true, true},
+  };
+  for (const PlanCase& c : cases) {
+    CurveStack<float> stack(3, 0, 0, 0, 0, false);
+    std::vector<Tag> tags;
+    for (int layer = 0; layer < 24; ++layer) {
+      const float z = static_cast<float>(layer);
+      const bool joined = c.twoColumns && layer >= 20;
+      stack.append(joined ? ring(40, 0, 0, 9, z) : ring(24 + layer % 5, c.twoColumns ? -5.f : 0.f, 0, 4, z));
+      tags.push_back(c.tagged && layer == 8 ? Tag::End : Tag::None);
+      if (c.twoColumns && !joined) {
+        stack.append(ring(30 - layer % 3, 5, 0, 4, z));
+        tags.push_back(c.tagged && layer == 12 ? Tag::Begin : Tag::None);
+      }
+    }
+    Vector<Tag> tagVector(static_cast<unsigned int>(tags.size()));
+    for (std::size_t k = 0; k < tags.size(); ++k) tagVector[static_cast<int>(k)] = tags[k];
+    auto mesh = [&] {
+      CurveStackTriangulation2<float> tri;
+      tri.setMethod(c.method);
+      tri.setCostCriterion(c.criterion);
+      tri.setContourTags(tagVector);
+      tri.setTriangulateCaps(true);
+      tri.apply(stack);
+      return triangles(tri.getTriMesh());
+    };
+    const std::vector<Tri> ahead = mesh();
+    std::vector<Tri> inPlace;
+    ParallelLoop::run(2, [&](std::size_t k) {
+      if (k == 0) inPlace = mesh();
+    });
+    EXPECT_GT(ahead.size(), 0u) << c.name;
+    EXPECT_EQ(ahead, inPlace) << c.name;
+  }
 }
