@@ -101,6 +101,7 @@ BENCHMARK(BM_ExportGrowth)
     ->Args({800, 800})
     ->Args({400, 1600})
     ->Args({400, 3200})
+    ->Args({800, 1600})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

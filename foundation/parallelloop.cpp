@@ -106,8 +106,9 @@ private:
 
 }  // namespace
 
+// Past some threads the memory that callers keep per thread grows faster than the time falls.
 unsigned ParallelLoop::threads() {
-  return std::max(1u, std::thread::hardware_concurrency());
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
 }
 
 void ParallelLoop::run(std::size_t count, const std::function<void(std::size_t)>& body) {
