@@ -75,8 +75,12 @@ void TextOut::inParallel(std::size_t count, std::size_t grain,
   // A few runs per thread at a time keep the threads busy while the blocks stay small. One thread puts out
   // the last wave's blocks while the others format the next wave into the other set.
   const std::size_t wave = std::min<std::size_t>(runs, 2 * std::size_t(ParallelLoop::threads()));
-  std::vector<std::vector<char>> blocks[2] = {std::vector<std::vector<char>>(wave), std::vector<std::vector<char>>(wave)};
-  std::vector<std::size_t> used[2] = {std::vector<std::size_t>(wave), std::vector<std::size_t>(wave)};
+  std::vector<std::vector<char>> blocks[2];
+  std::vector<std::size_t> used[2];
+  for (int s = 0; s < 2; ++s) {
+    blocks[s].resize(wave);
+    used[s].resize(wave);
+  }
   auto putOut = [&](int set, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k) file->append(std::string_view(blocks[set][k].data(), used[set][k]));
   };

@@ -229,7 +229,8 @@ void TriMesh<T>::computeNormals() {
     addFaceNormals(fresh);
     const int run = 1 << 14;
     ParallelLoop::run(static_cast<std::size_t>((n + run - 1) / run), [&](std::size_t r) {
-      for (int i = static_cast<int>(r) * run; i < std::min(n, (static_cast<int>(r) + 1) * run); ++i) fresh[i].normalize();
+      const int first = static_cast<int>(r) * run;
+      for (int i = first; i < std::min(n, first + run); ++i) fresh[i].normalize();
     });
     vertexNormals = fresh;
   }
@@ -270,8 +271,9 @@ void TriMesh<T>::addFaceNormals(Vertices<T>& sums) const {
       lows[r] = low;
       highs[r] = high;
     });
-    const std::size_t low = *std::min_element(lows.begin(), lows.begin() + static_cast<std::ptrdiff_t>(runs));
-    const std::size_t width = *std::max_element(highs.begin(), highs.begin() + static_cast<std::ptrdiff_t>(runs)) + 1 - low;
+    const auto used = static_cast<std::ptrdiff_t>(runs);
+    const std::size_t low = *std::min_element(lows.begin(), lows.begin() + used);
+    const std::size_t width = *std::max_element(highs.begin(), highs.begin() + used) + 1 - low;
     const std::size_t parts = std::min<std::size_t>(ParallelLoop::threads(), std::max<std::size_t>(1, width / run));
     // Each thread keeps the sums of its own run of vertices, still in triangle order.
     ParallelLoop::run(parts, [&](std::size_t p) {

@@ -588,3 +588,39 @@ TEST(TriMeshFile, SaveRefusesToOverwriteAndLoadFileNamesTheMesh) {
   delete loaded;
   std::remove(file.c_str());
 }
+
+// Normals of a large mesh are summed on several threads, in slices of triangles; each vertex must still take
+// its triangles' normals in triangle order, to the bit. Bands of a stack touch a narrow window of vertices per
+// slice, scattered triangles touch all of them: both are compared with one plain loop.
+TEST(TriMeshNormals, LargeMeshesSumInTriangleOrder) {
+  const int n = 30000;
+  for (bool scattered : {false, true}) {
+    TriMesh<float> mesh(3, n, 0, 0);
+    for (int i = 0; i < n; ++i) {
+      mesh[i][0] = std::cos(0.01f * static_cast<float>(i)) * (1 + 0.001f * static_cast<float>(i % 97));
+      mesh[i][1] = std::sin(0.013f * static_cast<float>(i));
+      mesh[i][2] = 0.0007f * static_cast<float>(i);
+    }
+    for (unsigned int t = 0; t < 150000; ++t) {
+      const unsigned int a = scattered ? (t * 7919u) % n : (t / 5) % n;
+      mesh.addTriangle(a, (a + 1 + t % 3) % n, (a + 5 + (scattered ? t % 1000 : 0)) % n);
+    }
+    mesh.computeNormals();
+    std::vector<float> sums(3 * n, 0.f);
+    for (unsigned int t = 0; t < mesh.getNumTriangles(); ++t) {
+      const TriangleIndexes& v = mesh.getTriangleIndexes(t);
+      float u[3];
+      Triangle<float>::crossNormal(mesh[v[0]].data(), mesh[v[1]].data(), mesh[v[2]].data(), true, u);
+      for (unsigned int index : v)
+        for (int c = 0; c < 3; ++c) sums[3 * index + c] += u[c];
+    }
+    int differing = 0;
+    for (int i = 0; i < n; ++i) {
+      Vector<float> expected(3);
+      for (int c = 0; c < 3; ++c) expected[c] = sums[3 * i + c];
+      expected.normalize();
+      for (int c = 0; c < 3; ++c) differing += mesh.getNormal(static_cast<unsigned int>(i))[c] != expected[c];
+    }
+    EXPECT_EQ(differing, 0) << (scattered ? "scattered" : "bands");
+  }
+}
