@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
@@ -34,6 +35,11 @@ public:
   // out in order, so the text is the same as from one loop; memory grows by some blocks, not by the file.
   void inParallel(std::size_t count, std::size_t grain,
                   const std::function<void(TextOut& out, std::size_t first, std::size_t last)>& write);
+  // Items of `values` numbers each to a run: about 32,768 numbers, so that a block stays near a megabyte
+  // whatever the items' size.
+  static std::size_t itemsPerRun(std::size_t values) {
+    return std::max<std::size_t>(1, (std::size_t(1) << 15) / std::max<std::size_t>(values, 1));
+  }
 
 private:
   // A text out that formats into a block of memory, for inParallel.

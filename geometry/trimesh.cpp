@@ -480,12 +480,10 @@ void writeMeshVertex(TextOut& out, const Vector<T>& v) {
   out.row(v.data(), v.getSize(), v.getSize() > 0 ? " \n" : "\n");
 }
 
-// Rows formatted by one thread at a time while the others format theirs.
-constexpr std::size_t rowsPerRun = 1 << 13;
-
 template <class T>
 void writeMeshVertices(TextOut& out, const Vertices<T>& vertices) {
-  out.inParallel(static_cast<std::size_t>(vertices.getNumVertices()), rowsPerRun,
+  out.inParallel(static_cast<std::size_t>(vertices.getNumVertices()),
+                 TextOut::itemsPerRun(static_cast<std::size_t>(vertices.getSpace())),
                  [&](TextOut& part, std::size_t first, std::size_t last) {
                    for (std::size_t i = first; i < last; ++i) writeMeshVertex(part, vertices[static_cast<int>(i)]);
                  });
@@ -504,7 +502,7 @@ void TriMesh<T>::write(std::ostream& os) const {
   out.header(static_cast<unsigned int>(n));
   writeMeshVertices(out, *this);
   out.header(getNumTriangles());
-  out.inParallel(triangles.size(), rowsPerRun, [&](TextOut& part, std::size_t first, std::size_t last) {
+  out.inParallel(triangles.size(), TextOut::itemsPerRun(3), [&](TextOut& part, std::size_t first, std::size_t last) {
     for (std::size_t t = first; t < last; ++t) part.row(triangles[t].data(), 3, "\n");
   });
   if (hasOneNormalPerVertex()) {

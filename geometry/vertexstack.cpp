@@ -375,20 +375,33 @@ void VertexStack<T>::write(std::ostream& os) const {
     ShapeText::writeHeader(out, this->getShapeType());
     ShapeText::writeHeader(out, space);
     ShapeText::writeHeader(out, getHeight());
-    // Levels are formatted side by side, some thousands of vertices to a run.
-    std::size_t vertices = 0;
-    for (const Vertices<T>* level : levels) vertices += static_cast<std::size_t>(level->getNumVertices());
-    const std::size_t perLevel = levels.empty() ? 1 : std::max<std::size_t>(1, vertices / levels.size());
-    out.inParallel(levels.size(), std::max<std::size_t>(1, (std::size_t(1) << 13) / perLevel),
+    // The vertices of all levels are formatted side by side in runs, which may start and end inside a level;
+    // a level's header goes before its first vertex, and the headers of levels without vertices go with the
+    // next vertex or at the end.
+    std::vector<std::size_t> starts(levels.size() + 1, 0);
+    for (std::size_t k = 0; k < levels.size(); ++k)
+      starts[k + 1] = starts[k] + static_cast<std::size_t>(levels[k]->getNumVertices());
+    const auto headersAt = [&](TextOut& part, std::size_t i, std::size_t& k) {
+      for (; k < levels.size() && starts[k] == i; ++k) {
+        part.text("\n\n");
+        ShapeText::writeHeader(part, levels[k]->getNumVertices());
+      }
+    };
+    out.inParallel(starts.back(), TextOut::itemsPerRun(static_cast<std::size_t>(space)),
                    [&](TextOut& part, std::size_t first, std::size_t last) {
-                     for (std::size_t k = first; k < last; ++k) {
-                       const Vertices<T>& level = *levels[k];
-                       part.text("\n\n");
-                       ShapeText::writeHeader(part, level.getNumVertices());
-                       for (int i = 0; i < level.getNumVertices(); ++i)
-                         ShapeText::writeVertex(part, level.vertex(i), space);
+                     auto k = static_cast<std::size_t>(
+                         std::lower_bound(starts.begin(), starts.end() - 1, first) - starts.begin());
+                     auto level = static_cast<std::size_t>(
+                         std::upper_bound(starts.begin(), starts.end(), first) - starts.begin() - 1);
+                     for (std::size_t i = first; i < last; ++i) {
+                       headersAt(part, i, k);
+                       while (i >= starts[level + 1]) ++level;
+                       ShapeText::writeVertex(part, levels[level]->vertex(static_cast<int>(i - starts[level])), space);
                      }
                    });
+    std::size_t k = static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end() - 1, starts.back()) -
+                                             starts.begin());
+    headersAt(out, starts.back(), k);
     os.flush();
   } catch (const std::ios_base::failure&) {
     throw FileWriteError();

@@ -15,6 +15,7 @@
 #include "foundation/filewriteerror.h"
 #include "geometry/curvestack.h"
 #include "geometry/edge.h"
+#include "geometry/shapetext.h"
 #include "geometry/trimesh.h"
 #include "shapetesting.h"
 #include "tests/foundation/filetesting.h"
@@ -333,6 +334,14 @@ TEST_F(ShapeFile, LyingOrCutFilesAreRefusedAndNothingChanges) {
 
 namespace {
 
+// Where two long texts first differ (npos where they are the same): a message that stays short, unlike a diff
+// of megabytes.
+std::size_t firstDifference(const std::string& a, const std::string& b) {
+  const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  return at.first == a.end() && at.second == b.end() ? std::string::npos
+                                                      : static_cast<std::size_t>(at.first - a.begin());
+}
+
 // A value of every sort the writer formats: whole, fractional, tiny, huge and negative.
 float mixed(int k) {
   const float values[] = {0.f, 1.f, -2.5f, 1 / 3.f, 1e-7f, 3e8f, -123456.7f, 0.1f};
@@ -354,19 +363,33 @@ TEST_F(ShapeFile, LargeFilesMatchTheStreamText) {
     std::ostringstream expected;
     mesh.write(expected);
     mesh.save(path("m"), true);
-    EXPECT_EQ(contents(path("m.tm")), expected.str()) << n;
+    EXPECT_EQ(firstDifference(contents(path("m.tm")), expected.str()), std::string::npos) << n;
   }
-  // Levels of very different sizes, empty ones among them.
-  CurveStack<float> stack(3, 0, 0, 0, 0, false);
-  int k = 0;
-  for (int size : {0, 5, 9000, 0, 1, 20000, 3, 3, 0, 70000, 2}) {
-    Curve<float> level(3, size, 0, 0, false);
-    for (int i = 0; i < size; ++i, ++k)
-      for (int c = 0; c < 3; ++c) level[i][c] = mixed(k + c);
-    stack.append(level);
+  // Levels of very different sizes, empty ones among them; in the second stack runs end just where levels
+  // without vertices stand.
+  const int run = static_cast<int>(TextOut::itemsPerRun(3));
+  for (const std::vector<int>& sizes : {std::vector<int>{0, 5, 9000, 0, 1, 20000, 3, 3, 0, 0, 70000, 2, 0, 0},
+                                        std::vector<int>{run, 0, 0, run - 1, 1, 0, run, 0}}) {
+    CurveStack<float> stack(3, 0, 0, 0, 0, false);
+    int k = 0;
+    for (int size : sizes) {
+      Curve<float> level(3, size, 0, 0, false);
+      for (int i = 0; i < size; ++i, ++k)
+        for (int c = 0; c < 3; ++c) level[i][c] = mixed(k + c);
+      stack.append(level);
+    }
+    // The text spelled out level by level, through the stream's own number format.
+    std::ostringstream expected;
+    expected << "# 2\n# 3\n# " << sizes.size() << "\n";
+    for (int level = 0; level < stack.getHeight(); ++level) {
+      expected << "\n\n# " << stack[level].getNumVertices() << "\n";
+      for (int i = 0; i < stack[level].getNumVertices(); ++i)
+        expected << stack[level][i][0] << ' ' << stack[level][i][1] << ' ' << stack[level][i][2] << '\n';
+    }
+    std::ostringstream streamed;
+    stack.write(streamed);
+    EXPECT_EQ(firstDifference(streamed.str(), expected.str()), std::string::npos) << sizes.size();
+    stack.save(path("s"), true);
+    EXPECT_EQ(firstDifference(contents(path("s.cs")), expected.str()), std::string::npos) << sizes.size();
   }
-  std::ostringstream expected;
-  stack.write(expected);
-  stack.save(path("s"), true);
-  EXPECT_EQ(contents(path("s.cs")), expected.str());
 }
