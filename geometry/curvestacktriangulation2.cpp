@@ -292,19 +292,24 @@ public:
     if (ended.load(std::memory_order_relaxed) || !slots[k].state.compare_exchange_strong(free, 1)) return;
     // Pair costs that walk bands, asked for by this work, are worked out in place, never waited for.
     const Working working;
-    try {
-      const ContourList lower = layer(k), upper = layer(k + 1);
-      for (const auto& [lowerGroup, upperGroup] : owner.bandGroups(lower, upper)) {
-        if (lowerGroup.size() != 1 || upperGroup.size() != 1) continue;
-        const Curve<T>* l = lower[lowerGroup[0]];
-        const Curve<T>* u = upper[upperGroup[0]];
-        Band band;
-        owner.computeTriangulationCode(band.code, band.lowerStart, band.upperStart, *l, *u);
-        slots[k].bands.emplace_back(std::make_pair(l, u), std::move(band));
+    // Layers of very many contours are left to the sweep: their cost matrices, side by side on every thread,
+    // would take far more memory than the sweep's one at a time.
+    if (layerSize(k) * layerSize(k + 1) <= maxPairs) {
+      try {
+        const ContourList lower = layer(k), upper = layer(k + 1);
+        for (const auto& [lowerGroup, upperGroup] : owner.bandGroups(lower, upper)) {
+          if (lowerGroup.size() != 1 || upperGroup.size() != 1) continue;
+          const Curve<T>* l = lower[lowerGroup[0]];
+          const Curve<T>* u = upper[upperGroup[0]];
+          Band band;
+          owner.computeTriangulationCode(band.code, band.lowerStart, band.upperStart, *l, *u);
+          slots[k].bands.emplace_back(std::make_pair(l, u), std::move(band));
+        }
+      } catch (...) {
+        slots[k].bands.clear();
       }
-    } catch (...) {
-      slots[k].bands.clear();
     }
+    // Whatever happened, the slot is done: the sweep may be waiting for it.
     slots[k].state.store(2, std::memory_order_release);
   }
 
@@ -336,6 +341,7 @@ public:
   }
 
 private:
+  std::size_t layerSize(std::size_t k) const { return layerStarts[k + 1] - layerStarts[k]; }
   ContourList layer(std::size_t k) const {
     return ContourList(contours.begin() + static_cast<std::ptrdiff_t>(layerStarts[k]),
                        contours.begin() + static_cast<std::ptrdiff_t>(layerStarts[k + 1]));
@@ -346,6 +352,8 @@ private:
     Working() { ++depth; }
     ~Working() { --depth; }
   };
+
+  static constexpr std::size_t maxPairs = std::size_t(1) << 16;
 
   // 0: free, 1: taken, 2: worked out.
   struct Slot {
