@@ -343,6 +343,7 @@ struct PlanCase {
   unsigned int criterion;
   bool twoColumns;  // two rings per layer, which join into one near the top
   bool tagged;      // a Begin and an End tag in the middle, so the sweep's layers are not the stack's
+  int grid = 0;     // instead, this many small rings side by side on each of a few layers
 };
 
 }  // namespace
@@ -356,11 +357,18 @@ TEST(CurveStackTriangulation2, SameMeshWhetherBandsAreWorkedOutAheadOrInPlace) {
       {"band costs", CurveStackTriangulationMethod::ArcLength, 3, true, false},
       {"area costs", CurveStackTriangulationMethod::ArcLength, 4, true, true},
       {"columns", CurveStackTriangulationMethod::ArcLength, 6, true, true},
+      {"many contours", CurveStackTriangulationMethod::ArcLength, 6, false, false, 300},
   };
   for (const PlanCase& c : cases) {
     CurveStack<float> stack(3, 0, 0, 0, 0, false);
     std::vector<Tag> tags;
-    for (int layer = 0; layer < 24; ++layer) {
+    for (int layer = 0; c.grid > 0 && layer < 3; ++layer)
+      for (int k = 0; k < c.grid; ++k) {
+        stack.append(ring(6, 3.f * static_cast<float>(k % 20), 3.f * static_cast<float>(k / 20), 1,
+                          static_cast<float>(layer)));
+        tags.push_back(Tag::None);
+      }
+    for (int layer = 0; c.grid == 0 && layer < 24; ++layer) {
       const float z = static_cast<float>(layer);
       const bool joined = c.twoColumns && layer >= 20;
       stack.append(joined ? ring(40, 0, 0, 9, z) : ring(24 + layer % 5, c.twoColumns ? -5.f : 0.f, 0, 4, z));
