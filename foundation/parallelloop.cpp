@@ -1,5 +1,7 @@
 #include "foundation/parallelloop.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -106,9 +108,16 @@ private:
 
 }  // namespace
 
-// Past some threads the memory that callers keep per thread grows faster than the time falls.
+// The cores this process may run on (a container or taskset may give it fewer than the machine has); past
+// some threads the memory that callers keep per thread grows faster than the time falls.
 unsigned ParallelLoop::threads() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+  static const unsigned count = [] {
+    unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+    return std::clamp(cores, 1u, 16u);
+  }();
+  return count;
 }
 
 void ParallelLoop::run(std::size_t count, const std::function<void(std::size_t)>& body) {

@@ -334,7 +334,16 @@ public:
     if (l == layerOf.end() || u == layerOf.end() || u->second != l->second + 1) return nullptr;
     const std::size_t k = l->second;
     work(k);
-    while (slots[k].state.load(std::memory_order_acquire) != 2) std::this_thread::yield();
+    // While another thread finishes this transition, the sweep waits; on a machine of few cores its wait would
+    // idle a large share of them, so there it works out later transitions meanwhile.
+    const bool help = ParallelLoop::threads() < 4;
+    for (std::size_t later = k + 1; slots[k].state.load(std::memory_order_acquire) != 2;) {
+      while (help && later < transitions && slots[later].state.load(std::memory_order_relaxed) != 0) ++later;
+      if (help && later < transitions)
+        work(later);
+      else
+        std::this_thread::yield();
+    }
     for (const auto& [pair, band] : slots[k].bands)
       if (pair.first == &lower && pair.second == &upper) return &band;
     return nullptr;
