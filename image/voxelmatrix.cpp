@@ -424,12 +424,7 @@ void VoxelMatrix<T>::writeVoxels(std::ostream& stream) const {
 }
 
 template <class T>
-void VoxelMatrix<T>::saveUnderFormat1(std::ofstream& stream) const {
-  writeFormat1(stream);
-}
-
-template <class T>
-void VoxelMatrix<T>::writeFormat1(std::ostream& stream) const {
+void VoxelMatrix<T>::saveUnderFormat1(std::ostream& stream) const {
   const std::int32_t words[9] = {0, 0, 0, 1, dataTypeId(), size1, size2, size3, voxelCalibration.getLengthUnit().getScale()};
   const float sizes[3] = {voxelCalibration.getVoxelHeight(), voxelCalibration.getVoxelWidth(),
                           voxelCalibration.getVoxelDepth()};
@@ -448,7 +443,7 @@ void VoxelMatrix<T>::saveUnderFormat0(std::ofstream& stream) const {
 template <class T>
 void VoxelMatrix<T>::save(const std::string& fileName, bool overwrite) const {
   WholeFile file(fileName, overwrite, {"void VoxelMatrix<T>::save(...) const"});
-  writeFormat1(file.stream());
+  saveUnderFormat1(file.stream());
   file.finish();
 }
 

@@ -73,7 +73,7 @@ public:
   void print(const std::string& title) const;
 
   int dataTypeId() const;
-  void saveUnderFormat1(std::ofstream& stream) const;
+  void saveUnderFormat1(std::ostream& stream) const;
   void saveUnderFormat0(std::ofstream& stream) const;
   void save(const std::string& fileName, bool overwrite) const;
   void load(const std::string& fileName);
@@ -82,7 +82,6 @@ public:
 
 private:
   void destroyPlanes();
-  void writeFormat1(std::ostream& stream) const;
   void writeVoxels(std::ostream& stream) const;
   template <class Op>
   void forEachVoxel(Op op);
