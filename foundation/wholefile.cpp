@@ -58,7 +58,6 @@ void WholeFile::createTemporary() {
 
 void WholeFile::allocate(std::size_t size) {
   buffer.reset(new char[size]);
-  capacity = size;
   setp(buffer.get(), buffer.get() + size);
 }
 
@@ -69,7 +68,8 @@ WholeFile* WholeFile::behind(std::ostream& os) {
 
 char* WholeFile::makeRoom(std::size_t n) {
   if (!flushBlock()) fail(cannotWrite);
-  if (n > capacity || !buffer) allocate(std::max(n, blockSize));
+  // The buffer is empty now: its whole size is the room.
+  if (n > static_cast<std::size_t>(epptr() - pptr())) allocate(std::max(n, blockSize));
   return pptr();
 }
 

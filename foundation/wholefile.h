@@ -99,6 +99,5 @@ private:
   int keptMode = -1;  // the permissions of a replaced file, none for a new one
   bool writeFailed = false;
   std::unique_ptr<char[]> buffer;
-  std::size_t capacity = 0;
   Stream formatted;
 };
