@@ -41,15 +41,21 @@ std::string_view span(const char* first, const char* last) {
   return std::string_view(first, static_cast<std::size_t>(last - first));
 }
 
-// A quoted text joined from its words with one blank between them.
+// The words of text appended to out with one blank between them.
 template <class Gap>
-std::string_view join(std::string_view text, Gap isGap, std::deque<std::string>& joined) {
-  std::string& out = joined.emplace_back();
+void appendJoined(std::string& out, std::string_view text, Gap isGap) {
   Words<Gap> words(text, isGap);
   for (std::string_view word; words.next(word);) {
     if (!out.empty()) out += ' ';
     out.append(word);
   }
+}
+
+// A quoted text joined from its words with one blank between them.
+template <class Gap>
+std::string_view join(std::string_view text, Gap isGap, std::deque<std::string>& joined) {
+  std::string& out = joined.emplace_back();
+  appendJoined(out, text, isGap);
   return out;
 }
 
@@ -159,12 +165,7 @@ RecordReader::Status RecordReader::next() {
 std::string RecordReader::normalised() const {
   std::string out;
   out.reserve(length);
-  const std::size_t last = record.find_last_not_of(whiteSpace);
-  Words words(record.substr(0, last), White());
-  for (std::string_view word; words.next(word);) {
-    if (!out.empty()) out += ' ';
-    out.append(word);
-  }
+  appendJoined(out, record.substr(0, record.find_last_not_of(whiteSpace)), White());
   if (out.size() < length) out += ' ';
   return out;
 }
