@@ -197,6 +197,7 @@ public:
   }
 
   void markUsed(unsigned int position) { used[position] = true; }
+  bool isUsed(unsigned int position) const { return used[position]; }
 
   // The best pair and its two interpolated contours; false when no pair separates.
   bool best(unsigned int& a, unsigned int& b, Curve<T>& first, Curve<T>& second) {
@@ -474,7 +475,6 @@ public:
         precision(precision),
         singleFirst(singleFirst),
         n(static_cast<unsigned int>(group.size())),
-        used(2 * group.size() - 1, false),
         search(owner, single, group, precision, n) {
     for (unsigned int p = 0; p < n; ++p) search.admit(p);
   }
@@ -502,9 +502,9 @@ private:
   // pair not yet joined is joined halfway.
   void fallback(unsigned int& a, unsigned int& b, Curve<T>& first, Curve<T>& second) {
     a = 0;
-    while (used[a]) ++a;
+    while (search.isUsed(a)) ++a;
     b = a + 1;
-    while (used[b]) ++b;
+    while (search.isUsed(b)) ++b;
     PairInterpolation(owner, single, *group[a], *group[b]).contoursAt(T(0.5), first, second);
   }
 
@@ -515,8 +515,6 @@ private:
     group.push_back(owned.back().get());
     owner.joinedCurves->append(joined);
     records.push_back({a, b, k, first.getNumVertices(), owner.appendContour(joined)});
-    used[a] = true;
-    used[b] = true;
     search.markUsed(a);
     search.markUsed(b);
     search.admit(k);
@@ -548,7 +546,6 @@ private:
   const T precision;
   const bool singleFirst;
   const unsigned int n;
-  std::vector<bool> used;
   std::vector<JoinRecord> records;
   JoinSearch<T> search;
   std::vector<std::unique_ptr<Curve<T>>> owned;
