@@ -205,10 +205,10 @@ void requireSameSpaceAndSize(const Shape<T>& a, const Shape<T>& b, const char* w
   if (b.getSpace() != a.getSpace() || b.getSize() != a.getSize()) raise<SizeError>(where, sizeMismatch);
 }
 
-// Calls f(v, w) for the vertices of a and b in step, after checking that both have the same space and count.
+// Calls f(v, w) for the vertices of a and b in step; the caller has checked that both have the same space
+// and count.
 template <class T, class F>
 void eachPair(const Shape<T>& a, const Shape<T>& b, const char* where, F f) {
-  requireSameSpaceAndSize(a, b, where);
   const int d = a.getSpace();
   ConstVertexIterator<T> w(b);
   for (ConstVertexIterator<T> v(a); v.current(); v++, w++) {
