@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -385,10 +386,11 @@ thread_local int CurveStackTriangulation2<T>::BandPlan::Working::depth = 0;
 
 template <class T>
 void CurveStackTriangulation2<T>::findCentres(const ContourList& contours) {
-  std::vector<std::unique_ptr<Vector<T>>> centreOf(contours.size());
+  std::vector<std::optional<Vector<T>>> centreOf(contours.size());
+  // A centre that fails is left out: centre() then meets the failure where the sweep asks for it.
   ParallelLoop::run(contours.size(), [&](std::size_t k) {
     try {
-      centreOf[k] = std::make_unique<Vector<T>>(contours[k]->cog());
+      centreOf[k].emplace(contours[k]->cog());
     } catch (...) {
     }
   });
