@@ -211,6 +211,13 @@ Vector<CurveStackTriangulationContourTag> StackReconstruction<T>::contourTags(co
   return tags;
 }
 
+template <class T>
+std::vector<int> StackReconstruction<T>::levelSlices(const Model& model) const {
+  std::vector<int> slices;
+  forEachItemOf(model, [&](const ModelItem&, int slice) { slices.push_back(slice); });
+  return slices;
+}
+
 template class StackReconstruction<float>;
 template class StackReconstruction<double>;
 template class StackReconstruction<long double>;

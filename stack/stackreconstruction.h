@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include "geometry/curvestacktriangulation2.h"
 #include "linalg/tovelmatrix.h"
 #include "linalg/tovelvector.h"
@@ -29,6 +30,8 @@ public:
   Shape<T>* apply(const Model& model) const;
   Shape<T>* apply(const ModelItem& item) const;
   Vector<CurveStackTriangulationContourTag> contourTags(const Model& model) const;
+  // The stack index of the slice of each of the model's items, in the order of the levels apply builds.
+  std::vector<int> levelSlices(const Model& model) const;
 
 private:
   void computeDepths();

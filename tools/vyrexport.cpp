@@ -7,7 +7,6 @@
 #include "geometry/shape.h"
 #include "geometry/trimesh.h"
 #include "stack/model.h"
-#include "stack/modelitem.h"
 #include "stack/modelproperties.h"
 #include "stack/stack.h"
 #include "stack/stackreader.h"
@@ -84,17 +83,6 @@ bool allFinite(const VertexStack<float>& shape) {
   return true;
 }
 
-// The stack indices of a model's slices, one per item in the order of the model's curves.
-std::vector<int> sliceIndices(const Stack& stack, const Model& model) {
-  std::vector<int> indices;
-  for (int i = 0; i < stack.getSize(); ++i) {
-    const StackSlice& slice = stack.getSlice(i);
-    for (int k = 0; k < slice.getNumItems(); ++k)
-      if (slice.getItem(k).getModel() == &model) indices.push_back(i);
-  }
-  return indices;
-}
-
 // The slice of the first contour too short for a cap that may be put on it (a tagged contour, or one at the
 // first or last depth); empty when there is none.
 std::string shortCapSlice(const CurveStack<float>& contours, const Vector<CurveStackTriangulationContourTag>& tags,
@@ -133,7 +121,7 @@ void saveMesh(const CurveStack<float>& contours, const Model& model, const Stack
     triangulation.apply(contours);
   } catch (Exception& error) {
     rethrowWithContext(error, model,
-                       shortCapSlice(contours, tags, stack, sliceIndices(stack, model), reconstruction.getZMap()));
+                       shortCapSlice(contours, tags, stack, reconstruction.levelSlices(model), reconstruction.getZMap()));
   }
   const unsigned int incomplete = triangulation.getNumIncompleteCaps();
   if (incomplete > 0)
