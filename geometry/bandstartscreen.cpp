@@ -28,22 +28,22 @@ typename BandStartScreen<T>::Wide BandStartScreen<T>::search(int k, const Path* 
     const Wide* here = &wide[2 * static_cast<std::size_t>(a % cols) * rows];
     const Wide* left = a > 0 ? &wide[2 * static_cast<std::size_t>(a - 1) * rows] : nullptr;
     Wide* d = &distance[columnStart[a]];
-    unsigned char* above = &fromAbove[columnStart[a]];
+    unsigned char* fromAboveHere = &fromAbove[columnStart[a]];
     const Wide* dLeft = a > 0 ? &distance[columnStart[a - 1]] : nullptr;
     int i = lo[a] % rows;  // the lower vertex of row r
-    for (int r = lo[a]; r <= hi[a]; ++r, ++d, ++above) {
+    for (int r = lo[a]; r <= hi[a]; ++r, ++d, ++fromAboveHere) {
       const int iUp = i == 0 ? rows - 1 : i - 1;
       const bool up = r > lo[a];
       const bool fromLeft = a > 0 && r >= lo[a - 1] && r <= hi[a - 1];
       if (!up && !fromLeft) {
         *d = 0;  // the start node
-        *above = 0;
+        *fromAboveHere = 0;
       } else {
         const Wide viaUp = up ? d[-1] + here[2 * iUp] : Wide(0);
         const Wide viaLeft = fromLeft ? dLeft[r - lo[a - 1]] + left[2 * i + 1] : Wide(0);
         const bool takeUp = up && (!fromLeft || !(viaLeft < viaUp));
         *d = takeUp ? viaUp : viaLeft;
-        *above = takeUp ? 1 : 0;
+        *fromAboveHere = takeUp ? 1 : 0;
       }
       if (++i == rows) i = 0;
     }
