@@ -145,6 +145,29 @@ T trialError(const CurveStack<T>& stack, int height, int width) {
   return stack.resamplingError(stack.resample(height, width)).max();
 }
 
+// trialError with the trials made so far remembered: the search's last step compares two widths whose
+// trials the bisection has often made already, and each trial builds a mesh and a tree.
+template <class T>
+class Trials {
+public:
+  explicit Trials(const CurveStack<T>& stack) : stack(stack) {}
+  T operator()(int height, int width) {
+    for (const Trial& t : made)
+      if (t.height == height && t.width == width) return t.error;
+    const T error = trialError(stack, height, width);
+    made.push_back({height, width, error});
+    return error;
+  }
+
+private:
+  struct Trial {
+    int height, width;
+    T error;
+  };
+  const CurveStack<T>& stack;
+  std::vector<Trial> made;
+};
+
 }  // namespace
 
 template <class T>
@@ -262,9 +285,10 @@ T CurveStack<T>::optimalResampling(T maxError, unsigned int& height, unsigned in
   const T extent = depthExtent(*this);
   int h = levelCount(*this, r, w0, extent);
   height = h;
+  Trials<T> trial(*this);
 
   int lo = 3, hi = w0;
-  T e = trialError(*this, h, hi);
+  T e = trial(h, hi);
   T best = e;
   unsigned int bestHeight = h, bestWidth = hi;
   while (e > maxError) {
@@ -277,7 +301,7 @@ T CurveStack<T>::optimalResampling(T maxError, unsigned int& height, unsigned in
     hi *= 2;
     h *= 2;
     height = h;
-    e = trialError(*this, h, hi);
+    e = trial(h, hi);
     if (e < best) {
       best = e;
       bestHeight = h;
@@ -294,7 +318,7 @@ T CurveStack<T>::optimalResampling(T maxError, unsigned int& height, unsigned in
     width = w;
     h = levelCount(*this, 0, w, extent);
     height = h;
-    e = trialError(*this, h, w);
+    e = trial(h, w);
     if (e < maxError)
       hi = w;
     else if (e > maxError)
@@ -306,9 +330,9 @@ T CurveStack<T>::optimalResampling(T maxError, unsigned int& height, unsigned in
   width = lo;
   h = levelCount(*this, 0, lo, extent);
   height = h;
-  const T e1 = trialError(*this, h, lo);
+  const T e1 = trial(h, lo);
   const int h2 = levelCount(*this, 0, hi, extent);
-  const T e2 = trialError(*this, h2, hi);
+  const T e2 = trial(h2, hi);
   if (e1 > e2) {
     height = h2;
     width = hi;
