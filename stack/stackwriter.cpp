@@ -220,18 +220,23 @@ void StackWriter::writeHeader(const Stack& stack, std::ostream& out) const {
 
 void StackWriter::writeSlices(const Stack& stack, const std::string& directory, std::ostream& out) {
   std::string imagesPath;
+  // The folder imagesPath was had from: slices mostly share a folder, whose path is then not resolved again.
+  std::optional<std::string> imagesFolder;
   const PixelCalibration& defaults = stack.getDefaultPixelCalibration();
   for (int i = 0; i < stack.getNumSlices(); ++i) {
     const StackSlice& slice = stack.getSlice(i);
     out << '\n';
     const ImageSource& source = slice.getImageSource();
     const std::optional<std::string> folder = folderOf(source);
-    const std::string path = folder ? imagesPathTo(directory, *folder, stack.getAbsoluteImagesPathPolicy()) : imagesPath;
-    if (path != imagesPath) {
-      imagesPath = path;
-      // An empty path behind a description file without folder would lead to the file-system root.
-      Record(out, KW_IMAGESPATH).quoted(path.empty() && directory.empty() ? "./" : path);
-      out << '\n';
+    if (folder && folder != imagesFolder) {
+      imagesFolder = folder;
+      const std::string path = imagesPathTo(directory, *folder, stack.getAbsoluteImagesPathPolicy());
+      if (path != imagesPath) {
+        imagesPath = path;
+        // An empty path behind a description file without folder would lead to the file-system root.
+        Record(out, KW_IMAGESPATH).quoted(path.empty() && directory.empty() ? "./" : path);
+        out << '\n';
+      }
     }
     if (source.getType() == FileMosaicSource) {
       const auto& mosaic = static_cast<const ImageSourceFileMosaic&>(source);
