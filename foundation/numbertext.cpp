@@ -125,17 +125,18 @@ char* floatText(char* at, float x) {
     *at = '0';
     return at + 1;
   }
+  const auto fallback = [&] { return generalText(at, static_cast<double>(std::fabs(x))); };
   const std::uint32_t biased = (bits >> 23) & 0xff;
-  if (biased == 0 || biased == 0xff) return generalText(at, static_cast<double>(std::fabs(x)));
+  if (biased == 0 || biased == 0xff) return fallback();
   const std::uint32_t m = (bits & 0x7fffff) | 0x800000;
   const int e = static_cast<int>(biased) - 150;
   // 2^(e+23) <= x < 2^(e+24), so the decimal exponent is p or p + 1.
   int p = ((e + 23) * 78913) >> 18;
   Scaled s;
-  if (!scale(m, e, digits - 1 - p, s)) return generalText(at, static_cast<double>(std::fabs(x)));
+  if (!scale(m, e, digits - 1 - p, s)) return fallback();
   if (s.quotient >= highest) {
     ++p;
-    if (!scale(m, e, digits - 1 - p, s)) return generalText(at, static_cast<double>(std::fabs(x)));
+    if (!scale(m, e, digits - 1 - p, s)) return fallback();
   }
   std::uint32_t n = static_cast<std::uint32_t>(s.quotient);
   const Wide rest = s.divisor - s.remainder;
