@@ -1,5 +1,5 @@
-// What the fuzz targets whose readers want a path share: a scratch folder of the process's own, a way to
-// put an input there as a file, and quiet standard output.
+// What the fuzz targets share: for readers that want a path, a scratch folder of the process's own and a way
+// to put an input there as a file; for all, quiet standard output.
 #pragma once
 #include <unistd.h>
 

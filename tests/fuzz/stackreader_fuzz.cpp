@@ -2,20 +2,15 @@
 // crash nor read out of bounds, and the stack it builds must be destroyed cleanly.
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <sstream>
 #include <string>
 
+#include "scratch.h"
 #include "stack/stack.h"
 #include "stack/stackreader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The reader prints two kinds of record to standard output; keep the fuzzer's output readable.
-  static const bool quiet = [] {
-    std::cout.setstate(std::ios::badbit);
-    return true;
-  }();
-  (void)quiet;
+  fuzz::silenceStandardOutput();
   std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
   Stack stack;
   StackReader reader;
