@@ -17,13 +17,7 @@ namespace {
 
 template <class T>
 Curve<T> contour(std::initializer_list<std::array<T, 2>> xy, T z) {
-  Curve<T> c(3, static_cast<int>(xy.size()), 0, 0, false);
-  int i = 0;
-  for (const auto& p : xy) {
-    c[i][0] = p[0], c[i][1] = p[1], c[i][2] = z;
-    ++i;
-  }
-  return c;
+  return triangulationtesting::polygon<T>(xy, z);
 }
 
 template <class T>
