@@ -190,7 +190,7 @@ ShapeSet<T> ShapeSet<T>::computeMean(const std::vector<ShapeSet<T>*>& sets) {
   if (sets.empty()) return result;
   for (const ShapeSet<T>* set : sets) {
     if (!set) raise<UsageError>(where, "The list holds a null set");
-    if (sets[0] && set->getSize() < sets[0]->getSize()) raise<SizeError>(where, "A set holds fewer shapes than the first");
+    if (set->getSize() < sets[0]->getSize()) raise<SizeError>(where, "A set holds fewer shapes than the first");
   }
   std::vector<const QuadMesh<T>*> meshes;
   try {
