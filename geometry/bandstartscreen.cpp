@@ -122,6 +122,8 @@ std::vector<unsigned int> BandStartScreen<T>::candidates() {
 // would. Returns the end node's.
 template <class T>
 T BandStartScreen<T>::fill(int k) {
+  if (k == filled) return grid.back();  // the winner's path follows its costing
+  filled = -1;
   width = static_cast<std::size_t>(cols) + 1;
   grid.assign((static_cast<std::size_t>(rows) + 1) * width, T(0));
   T* d = grid.data();
@@ -139,6 +141,7 @@ T BandStartScreen<T>::fill(int k) {
       here[a] = viaLeft < viaUp ? viaLeft : viaUp;
     }
   }
+  filled = k;
   return grid.back();
 }
 
