@@ -1,8 +1,6 @@
 // Writes the seed corpora of the fuzz targets with the system's own writers (the committed files under
 // tests/fuzz/corpus are its output): `fuzz_makeseeds <corpus folder>`. IMG files have no writer here; their
 // fixed layout is written by hand.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +25,7 @@
 #include "image/voxelcalibration.h"
 #include "image/voxelmatrix.h"
 #include "images.h"
+#include "scratch.h"
 #include "stack/stack.h"
 #include "stack/stackreader.h"
 #include "stack/stackwriter.h"
@@ -211,11 +210,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path corpus = argv[1];
-  const fs::path work = fs::temp_directory_path() / ("vyr-seeds-" + std::to_string(::getpid()));
+  const fs::path work = fuzz::scratchFolder();
   try {
     for (const char* target : {"shapefile", "imagereader", "voxelmatrix", "export"})
       fs::create_directories(corpus / target);
-    fs::create_directories(work);
     writeShapes(corpus / "shapefile");
     writeImages(corpus / "imagereader");
     writeVolumes(corpus / "voxelmatrix");
@@ -227,6 +225,5 @@ int main(int argc, char** argv) {
     std::cerr << error.what() << std::endl;
     return 2;
   }
-  fs::remove_all(work);
   return 0;
 }

@@ -1,5 +1,5 @@
-// What the fuzz targets share: for readers that want a path, a scratch folder of the process's own and a way
-// to put an input there as a file; for all, quiet standard output.
+// What the fuzz programs share: a scratch folder of the process's own, a way to put an input there as a file
+// for readers that want a path, and quiet standard output.
 #pragma once
 #include <unistd.h>
 
@@ -14,7 +14,7 @@
 
 namespace fuzz {
 
-// Created at the first call, removed when the fuzzer exits normally. The name is never destroyed: the
+// Created at the first call, removed when the process exits normally. The name is never destroyed: the
 // removal runs after the static objects are gone.
 inline const std::string& scratchFolder() {
   static const std::string& folder = *[] {
