@@ -7,7 +7,11 @@
 
 template <class T>
 BandStartScreen<T>::BandStartScreen(const std::vector<T>& steps, int rows, int cols)
-    : steps(steps), rows(std::max(rows, 0)), cols(std::max(cols, 0)), deepest(0) {}
+    : steps(steps),
+      rows(std::max(rows, 0)),
+      cols(std::max(cols, 0)),
+      width(static_cast<std::size_t>(std::max(cols, 0)) + 1),
+      deepest(0) {}
 
 // Rows k .. k + rows of the doubled grid are the lower vertices from start k on; the region of a column runs
 // from the path above's first row to the path below's last row, so it holds both bounding paths.
@@ -124,7 +128,6 @@ template <class T>
 T BandStartScreen<T>::fill(int k) {
   if (k == filled) return grid.back();  // the winner's path follows its costing
   filled = -1;
-  width = static_cast<std::size_t>(cols) + 1;
   grid.assign((static_cast<std::size_t>(rows) + 1) * width, T(0));
   T* d = grid.data();
   const T* cells = rowCells(k);

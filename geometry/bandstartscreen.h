@@ -59,7 +59,7 @@ private:
   std::vector<unsigned char> fromAbove;   // per node of the region: reached by a lower step
   std::vector<std::size_t> columnStart;   // where each column's nodes begin in the region arrays
   std::vector<T> grid;                    // the exact recurrence's distances of every node of one start
-  std::size_t width = 0;                  // nodes per grid row
+  const std::size_t width;                // nodes per grid row
   int filled = -1;                        // the start whose distances the grid holds, -1 for none
   int deepest;
 };
