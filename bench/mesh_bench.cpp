@@ -126,6 +126,12 @@ void BM_TriMeshRead(benchmark::State& state) {
 BENCHMARK(BM_TriMeshRead)->Arg(10)->Arg(100)->Complexity();
 
 const std::string target = "/tmp/mesh_bench_" + std::to_string(::getpid());
+// The floors write this file and the savers it with their extension; they go when the run ends.
+struct RemoveTarget {
+  ~RemoveTarget() {
+    for (const char* extension : {"", ".tm", ".cs"}) std::remove((target + extension).c_str());
+  }
+} removeTarget;
 
 // Six significant digits, as the stream writes them by default (an index in decimal), then a separator.
 template <class T>

@@ -14,6 +14,10 @@
 namespace {
 
 const std::string target = "/tmp/wholefile_bench_" + std::to_string(::getpid());
+// The benchmarks overwrite this one file; it goes when the run ends.
+struct RemoveTarget {
+  ~RemoveTarget() { std::remove(target.c_str()); }
+} removeTarget;
 
 std::vector<float> values(std::size_t n) {
   std::vector<float> v(n);
