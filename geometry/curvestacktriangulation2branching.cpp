@@ -31,6 +31,14 @@ T interpolationFactor(const Curve<T>& source, const Curve<T>& target, T height, 
   return zD != zF ? (height - zF) * t / (zD - zF) : t;
 }
 
+// The parameter at which the research stops: the interpolations stay between the single contour (height z1)
+// and the member nearer to it. A separation never exceeds it.
+template <class T>
+T clampRatio(T z1, T z2, T z3) {
+  const T nearer = std::abs(z3 - z1) < std::abs(z2 - z1) ? z3 : z2;
+  return std::abs(nearer - z1) / std::abs(z2 - z1);
+}
+
 // The stepping of the height search moves by the precision; past this many steps the rest of the interval is
 // bisected, so that no input can make it take 2^23 (float) or 2^52 (double) steps.
 const int maxHeightSteps = 1024;
@@ -284,6 +292,8 @@ private:
   bool reachable(unsigned int p, unsigned int q, T threshold) const {
     const T z1 = depth(single), z2 = depth(*group[p]), z3 = depth(*group[q]);
     if (!std::isfinite((z2 - z1) / (z2 - z1))) return false;
+    const T r = clampRatio(z1, z2, z3);
+    if (std::isfinite(r) && precision > 0 && r < threshold) return false;
     T t0, t1;
     if (!parameters(threshold, t0, t1)) return false;
     const T c3 = (z2 - z1) / (z3 - z1);  // the second member's interpolation runs this much faster
@@ -623,8 +633,7 @@ T CurveStackTriangulation2<T>::interpolatedHeightResearch(const Curve<T>& single
     } while (crossing && t < 1 && ++steps < maxHeightSteps);
     if (crossing && t < 1) s = pair.bisect(s, 1, precision, crossing);
   }
-  const T nearer = std::abs(pair.z3 - pair.z1) < std::abs(pair.z2 - pair.z1) ? pair.z3 : pair.z2;
-  const T r = std::abs(nearer - pair.z1) / std::abs(pair.z2 - pair.z1);
+  const T r = clampRatio(pair.z1, pair.z2, pair.z3);
   if (s >= r) s = r - precision;
   pair.contoursAt(s, firstInterpolated, secondInterpolated);
   return s;

@@ -221,16 +221,9 @@ TEST(CurveStackTriangulationBranching, SplitAndJoinIsWoundByStackOrder) {
   }
 }
 
-// The joins chosen among many members are those of trying every pair in every pass: identical members, a grid
-// of disjoint ones, and members at different sizes.
-TEST(CurveStackTriangulationBranching, ManyMembersJoinAsWhenEveryPairIsTried) {
-  const float eps = std::numeric_limits<float>::epsilon();
-  const Curve<float> single = ellipse<float>(16, 5, 5, 9, 8, 0);
-  std::vector<Curve<float>> members;
-  for (int k = 0; k < 4; ++k) members.push_back(rectangle<float>(1, 1, 1, 1, 1));
-  for (int k = 0; k < 9; ++k) members.push_back(rectangle<float>(3.0f * (k % 3), 3.0f * (k / 3) + 2, 1, 1, 1));
-  for (int k = 0; k < 3; ++k) members.push_back(ellipse<float>(5 + k, 2.0f * k, 9, 0.5f + 0.3f * k, 0.4f, 1));
-
+// The joins of a branching traced by trying every pair in every pass.
+std::vector<Curve<float>> joinsOfEveryPair(const Curve<float>& single, const std::vector<Curve<float>>& members,
+                                           float eps) {
   CurveStackTriangulation2<float> reference;
   std::vector<Curve<float>> all = members;
   std::vector<bool> used(2 * members.size() - 1, false);
@@ -246,22 +239,54 @@ TEST(CurveStackTriangulationBranching, ManyMembersJoinAsWhenEveryPairIsTried) {
         const float s = reference.interpolatedHeightResearch(single, all[p], all[q], ia, ib, eps);
         if (s > best) best = s, a = p, b = q, first = ia, second = ib;
       }
-    ASSERT_GT(best, 0.0f) << "pass " << pass;
+    EXPECT_GT(best, 0.0f) << "pass " << pass;
     used[a] = used[b] = true;
     expected.push_back(reference.join(first, second));
     all.push_back(expected.back());
   }
+  return expected;
+}
 
-  CurveStackTriangulation2<float> tri;
-  tri.apply(CurveStack<float>(3, 0, 0, 0, 0, false));
-  std::vector<const Curve<float>*> group;
-  for (const Curve<float>& m : members) group.push_back(&m);
-  tri.junctionTriangulation(single, 0, group, std::vector<int>(members.size(), 0), eps, true);
-  const CurveStack<float>& joined = tri.getJoinedCurves();
-  ASSERT_EQ(joined.getHeight(), static_cast<int>(expected.size()));
-  for (std::size_t k = 0; k < expected.size(); ++k) {
-    ASSERT_EQ(joined[static_cast<int>(k)].getNumVertices(), expected[k].getNumVertices()) << "join " << k;
-    for (int v = 0; v < expected[k].getNumVertices(); ++v)
-      ASSERT_TRUE(samePlace(joined[static_cast<int>(k)][v], expected[k][v])) << "join " << k << " vertex " << v;
+struct ManyMembers {
+  const char* name;
+  Curve<float> single;
+  std::vector<Curve<float>> members;
+};
+
+std::vector<ManyMembers> manyMemberCases() {
+  std::vector<Curve<float>> mixed;
+  for (int k = 0; k < 4; ++k) mixed.push_back(rectangle<float>(1, 1, 1, 1, 1));
+  for (int k = 0; k < 9; ++k) mixed.push_back(rectangle<float>(3.0f * (k % 3), 3.0f * (k / 3) + 2, 1, 1, 1));
+  for (int k = 0; k < 3; ++k) mixed.push_back(ellipse<float>(5 + k, 2.0f * k, 9, 0.5f + 0.3f * k, 0.4f, 1));
+  // Joined contours soon lie nearer the single contour than the threshold of the search, in both directions.
+  std::vector<Curve<float>> below, above;
+  for (int k = 0; k < 16; ++k) {
+    below.push_back(ellipse<float>(4, 3.0f * (k % 4), 3.0f * (k / 4), 1, 1, 0));
+    above.push_back(ellipse<float>(4, 3.0f * (k % 4), 3.0f * (k / 4), 1, 1, 1));
+  }
+  return {{"mixed", ellipse<float>(16, 5, 5, 9, 8, 0), mixed},
+          {"grid above", ellipse<float>(4, 4.5f, 4.5f, 7, 7, 1), below},
+          {"grid below", ellipse<float>(4, 4.5f, 4.5f, 7, 7, 0), above}};
+}
+
+// The joins chosen among many members are those of trying every pair in every pass: identical members, a grid
+// of disjoint ones, and members at different sizes.
+TEST(CurveStackTriangulationBranching, ManyMembersJoinAsWhenEveryPairIsTried) {
+  const float eps = std::numeric_limits<float>::epsilon();
+  for (const ManyMembers& c : manyMemberCases()) {
+    const std::vector<Curve<float>> expected = joinsOfEveryPair(c.single, c.members, eps);
+    CurveStackTriangulation2<float> tri;
+    tri.apply(CurveStack<float>(3, 0, 0, 0, 0, false));
+    std::vector<const Curve<float>*> group;
+    for (const Curve<float>& m : c.members) group.push_back(&m);
+    tri.junctionTriangulation(c.single, 0, group, std::vector<int>(c.members.size(), 0), eps);
+    const CurveStack<float>& joined = tri.getJoinedCurves();
+    ASSERT_EQ(joined.getHeight(), static_cast<int>(expected.size())) << c.name;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      ASSERT_EQ(joined[static_cast<int>(k)].getNumVertices(), expected[k].getNumVertices()) << c.name << " join " << k;
+      for (int v = 0; v < expected[k].getNumVertices(); ++v)
+        ASSERT_TRUE(samePlace(joined[static_cast<int>(k)][v], expected[k][v]))
+            << c.name << " join " << k << " vertex " << v;
+    }
   }
 }
