@@ -10,15 +10,13 @@
 
 namespace {
 
-// Cumulative arc lengths c0 = 0, ck = c(k−1) + |pk − p(k−1)|; a closed outline gets one more value for the
-// closing edge (the perimeter).
+// Cumulative arc lengths of an open line: c0 = 0, ck = c(k−1) + |pk − p(k−1)|.
 template <class T>
-void arcLengths(const Curve<T>& in, bool closing, std::vector<T>& c) {
+void arcLengths(const Curve<T>& in, std::vector<T>& c) {
   const int n = in.getSize();
-  c.resize(n + (closing ? 1 : 0));
+  c.resize(n);
   c[0] = T(0);
   for (int k = 1; k < n; ++k) c[k] = c[k - 1] + in[k].distance(in[k - 1]);
-  if (closing) c[n] = c[n - 1] + in[0].distance(in[n - 1]);
 }
 
 template <class T>
@@ -58,25 +56,35 @@ void writeSamples(const Curve<T>& in, Curve<T>& out, Fill fill) {
   for (int i = 0; i < out.getSize(); ++i) out[i] = scratch[i];
 }
 
+// The distance of two points of `space` coordinates, summed as Vector<T>::distance sums it.
 template <class T>
-void polygonSamples(const Curve<T>& in, Curve<T>& out, int m) {
-  static const char* where = "void CurveResampling<T>::resamplePolygon(const Curve<T>&,Curve<T>&,int)";
-  const int n = in.getSize();
-  out[0] = in[0];
-  if (m < 2) return;
-  std::vector<T> c;
-  arcLengths(in, true, c);
-  const T perimeter = c[n];
-  checkLength(perimeter, where);
-  const T spacing = perimeter / T(m);
-  int J = 0;
-  for (int i = 1; i < m; ++i) {
-    const T t = T(i) * spacing;
-    while (J < n && c[J] < t) ++J;
-    if (J < 1) J = 1;  // t of 0: zero perimeter, or a spacing that underflowed
-    interpolate(in[J - 1], J == n ? in[0] : in[J], t, c[J - 1], c[J], out[i]);
-    J = J - 1;
+T distance(const T* a, const T* b, int space) {
+  T s = T(0);
+  for (int c = 0; c < space; ++c) {
+    const T d = a[c] - b[c];
+    s = s + d * d;
   }
+  return std::sqrt(s);
+}
+
+// interpolate() on coordinates in a row.
+template <class T>
+void interpolate(const T* a, const T* b, T t, T ca, T cb, T* out, int space) {
+  const T span = cb - ca;
+  const T ratio = span > T(0) ? (t - ca) / span : T(0);
+  for (int c = 0; c < space; ++c) out[c] = (b[c] - a[c]) * ratio + a[c];
+}
+
+template <class T>
+void polygonSamplesInto(const Curve<T>& in, Curve<T>& out, int m) {
+  const int n = in.getSize(), space = in.getSpace();
+  std::vector<T> flat(static_cast<std::size_t>(n + m) * space), arcs;
+  for (int k = 0; k < n; ++k)
+    for (int c = 0; c < space; ++c) flat[static_cast<std::size_t>(k) * space + c] = in[k][c];
+  T* samples = flat.data() + static_cast<std::size_t>(n) * space;
+  CurveResampling<T>::polygonSamples(flat.data(), n, space, samples, m, arcs);
+  for (int i = 0; i < m; ++i)
+    for (int c = 0; c < space; ++c) out[i][c] = samples[static_cast<std::size_t>(i) * space + c];
 }
 
 }  // namespace
@@ -100,7 +108,7 @@ void CurveResampling<T>::resamplePolygon(const Curve<T>& in, Curve<T>& out, int 
   }
   checkInput(in, m, "void CurveResampling<T>::resamplePolygon(const Curve<T>&,Curve<T>&,int)");
   if (out.getSpace() != in.getSpace() || out.getSize() != m) out = Curve<T>(in.getSpace(), m, 0, 0, false);
-  writeSamples(in, out, [&](Curve<T>& target) { polygonSamples(in, target, m); });
+  writeSamples(in, out, [&](Curve<T>& target) { polygonSamplesInto(in, target, m); });
 }
 
 template <class T>
@@ -130,7 +138,7 @@ void CurveResampling<T>::polylineInto(const Curve<T>& in, Curve<T>& out) {
       return;
     }
     std::vector<T> c;
-    arcLengths(in, false, c);
+    arcLengths(in, c);
     const T length = c[n - 1];
     checkLength(length, where);
     const T step = length / T(m - 1);
@@ -146,6 +154,30 @@ void CurveResampling<T>::polylineInto(const Curve<T>& in, Curve<T>& out) {
       J = J - 1;
     }
   });
+}
+
+template <class T>
+void CurveResampling<T>::polygonSamples(const T* in, int n, int space, T* out, int m, std::vector<T>& arcs) {
+  static const char* where = "void CurveResampling<T>::resamplePolygon(const Curve<T>&,Curve<T>&,int)";
+  auto point = [&](int k) { return in + static_cast<std::size_t>(k) * space; };
+  std::copy(in, in + space, out);
+  if (m < 2) return;
+  arcs.resize(static_cast<std::size_t>(n) + 1);
+  arcs[0] = T(0);
+  for (int k = 1; k < n; ++k) arcs[k] = arcs[k - 1] + distance(point(k), point(k - 1), space);
+  arcs[n] = arcs[n - 1] + distance(point(0), point(n - 1), space);
+  const T perimeter = arcs[n];
+  checkLength(perimeter, where);
+  const T spacing = perimeter / T(m);
+  int J = 0;
+  for (int i = 1; i < m; ++i) {
+    const T t = T(i) * spacing;
+    while (J < n && arcs[J] < t) ++J;
+    if (J < 1) J = 1;  // t of 0: zero perimeter, or a spacing that underflowed
+    interpolate(point(J - 1), point(J == n ? 0 : J), t, arcs[J - 1], arcs[J], out + static_cast<std::size_t>(i) * space,
+                space);
+    J = J - 1;
+  }
 }
 
 template class CurveResampling<float>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 template <class T> class Curve;
 
 // Redistributes the vertices of a curve evenly by arc length. Stateless: one object serves any number of calls.
@@ -17,4 +19,9 @@ public:
   // The open-line samples written into out's existing m vertices (out is neither replaced nor reclosed);
   // shared with Curve<T>::resamplePolyline.
   static void polylineInto(const Curve<T>& in, Curve<T>& out);
+
+  // The closed-outline samples on coordinates kept in a row: n points of `space` coordinates from `in`, m points
+  // into `out`, which must not overlap `in`; `arcs` is scratch. resamplePolygon runs through it, so callers
+  // that keep their coordinates in a row get the same numbers.
+  static void polygonSamples(const T* in, int n, int space, T* out, int m, std::vector<T>& arcs);
 };

@@ -98,7 +98,9 @@ Box<T> sweptBetween(const Box<T>& s, const Box<T>& d, T k0, T k1) {
 }
 
 // Whether two closed curves cross in the x-y projection, as Curve::intersects tells it: only edges whose
-// boxes meet are put to the edge test, found by a sweep over the edges sorted by their left ends.
+// boxes meet are put to the edge test, found by a sweep over the edges sorted by their left ends. An edge
+// outside the other curve's box meets none of its edges, so it is left out of the sweep: a small contour
+// against a large one sorts only the few edges near it.
 template <class T>
 class EdgeSweep {
 public:
@@ -106,8 +108,8 @@ public:
     const int na = edgeCount(a), nb = edgeCount(b);
     if (na == 0 || nb == 0) return false;
     edges.clear();
-    addEdges(a, 0, na);
-    addEdges(b, 1, nb);
+    addEdges(a, 0, na, boxOf(b));
+    addEdges(b, 1, nb, boxOf(a));
     std::sort(edges.begin(), edges.end(), [](const Item& x, const Item& y) { return x.box.lo[0] < y.box.lo[0]; });
     Edge<T> e(a, 0, 1), f(b, 0, 1);
     active[0].clear();
@@ -148,7 +150,7 @@ private:
     return n < 2 ? 0 : (c.isOpen() ? n - 1 : n);
   }
 
-  void addEdges(const Curve<T>& c, int curve, int count) {
+  void addEdges(const Curve<T>& c, int curve, int count, const Box<T>& other) {
     const int n = c.getNumVertices();
     for (int i = 0; i < count; ++i) {
       Item item{Box<T>(), curve, i};
@@ -156,7 +158,7 @@ private:
       const Vector<T>& q = c[next(i, n)];
       item.box.add(p[0], p[1]);
       item.box.add(q[0], q[1]);
-      edges.push_back(item);
+      if (item.box.meets(other, T(0))) edges.push_back(item);
     }
   }
 

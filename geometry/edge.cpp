@@ -67,22 +67,33 @@ bool inUnitRange(T numerator, T D) {
 }  // namespace
 
 template <class T>
+bool Edge<T>::projectionsMeet(const T* p0, const T* p1, const T* q0, const T* q1, bool whole, T* S, T* D) {
+  const T dPa = p1[0] - p0[0], dPb = p1[1] - p0[1];
+  const T dQa = q1[0] - q0[0], dQb = q1[1] - q0[1];
+  const T ea = q0[0] - p0[0], eb = q0[1] - p0[1];
+  const T d = dPa * dQb - dPb * dQa;
+  if (d == T(0)) return false;
+  const T s = ea * dQb - eb * dQa;
+  if (!inUnitRange(s, d)) return false;
+  if (whole) {
+    const T r = ea * dPb - eb * dPa;
+    if (!inUnitRange(r, d)) return false;
+  }
+  if (S) *S = s;
+  if (D) *D = d;
+  return true;
+}
+
+template <class T>
 bool Edge<T>::projectionTest(const Edge<T>& other, int a, int b, Vector<T>* out, bool whole) const {
   const Vector<T>& P0 = this->vertex(0);
   const Vector<T>& P1 = this->vertex(1);
   const Vector<T>& Q0 = other.vertex(0);
   const Vector<T>& Q1 = other.vertex(1);
-  const T dPa = P1[a] - P0[a], dPb = P1[b] - P0[b];
-  const T dQa = Q1[a] - Q0[a], dQb = Q1[b] - Q0[b];
-  const T ea = Q0[a] - P0[a], eb = Q0[b] - P0[b];
-  const T D = dPa * dQb - dPb * dQa;
-  if (D == T(0)) return false;
-  const T S = ea * dQb - eb * dQa;
-  if (!inUnitRange(S, D)) return false;
-  if (whole) {
-    const T R = ea * dPb - eb * dPa;
-    if (!inUnitRange(R, D)) return false;
-  }
+  const T p0[2] = {P0[a], P0[b]}, p1[2] = {P1[a], P1[b]}, q0[2] = {Q0[a], Q0[b]}, q1[2] = {Q1[a], Q1[b]};
+  T S = T(0), D = T(0);
+  if (!projectionsMeet(p0, p1, q0, q1, whole, &S, &D)) return false;
+  const T dPa = p1[0] - p0[0], dPb = p1[1] - p0[1];
   if (!out) return true;
   Vector<T> point(2u);
   if constexpr (std::is_integral_v<T>) {

@@ -21,6 +21,11 @@ public:
   bool projectionIntersectsLine(const Edge<T>& other, int a, int b, Vector<T>* out = nullptr) const;
   int intersects(const Vector<T>& n, T d, Vector<T>& out) const;
 
+  // Whether segment p0p1 meets segment q0q1 (or, unless `whole`, the line through q0q1), each point given by
+  // its two coordinates on the projection axes. S / D (when asked for) is the meeting point's parameter on p.
+  static bool projectionsMeet(const T* p0, const T* p1, const T* q0, const T* q1, bool whole, T* S = nullptr,
+                              T* D = nullptr);
+
   // Lets the curve's edge iterator point this edge at two other slots without reallocating.
   void setSlots(int a, int b) {
     this->indices[0] = a;
