@@ -180,6 +180,16 @@ void CurveResampling<T>::polygonSamples(const T* in, int n, int space, T* out, i
   }
 }
 
+template <class T>
+T CurveResampling<T>::closedLength(const T* in, int n, int space) {
+  auto point = [&](int k) { return in + static_cast<std::size_t>(k) * space; };
+  T sum = T(0);
+  if (n == 0) return sum;
+  sum += distance(point(0), point(n - 1), space);
+  for (int i = 0; i + 1 < n; ++i) sum += distance(point(i), point(i + 1), space);
+  return sum;
+}
+
 template class CurveResampling<float>;
 template class CurveResampling<double>;
 template class CurveResampling<long double>;

@@ -24,4 +24,8 @@ public:
   // into `out`, which must not overlap `in`; `arcs` is scratch. resamplePolygon runs through it, so callers
   // that keep their coordinates in a row get the same numbers.
   static void polygonSamples(const T* in, int n, int space, T* out, int m, std::vector<T>& arcs);
+
+  // The perimeter of n points of `space` coordinates in a row, summed as Curve<T>::length sums a closed curve:
+  // the closing edge first.
+  static T closedLength(const T* in, int n, int space);
 };

@@ -124,7 +124,6 @@ private:
   };
   struct JoinRecord;
   class BandPlan;
-  class PairInterpolation;
   class Junction;
 
   void sweep(const ContourList& contours, const std::vector<CurveStackTriangulationContourTag>& contourTags);

@@ -12,6 +12,7 @@
 #include "foundation/sizeerror.h"
 #include "geometry/curve.h"
 #include "geometry/curvestack.h"
+#include "geometry/curveresampling.h"
 #include "geometry/curvestacktriangulation2.h"
 #include "geometry/edge.h"
 #include "geometry/trimesh.h"
@@ -26,8 +27,7 @@ T depth(const Curve<T>& c) {
 // How far from source towards target an interpolated contour at `height` lies, for parameter t. The box
 // screen of the join search relies on computing it exactly as the interpolation does.
 template <class T>
-T interpolationFactor(const Curve<T>& source, const Curve<T>& target, T height, T t) {
-  const T zF = depth(source), zD = depth(target);
+T interpolationFactor(T zF, T zD, T height, T t) {
   return zD != zF ? (height - zF) * t / (zD - zF) : t;
 }
 
@@ -97,21 +97,53 @@ Box<T> sweptBetween(const Box<T>& s, const Box<T>& d, T k0, T k1) {
   return b;
 }
 
-// Whether two closed curves cross in the x-y projection, as Curve::intersects tells it: only edges whose
-// boxes meet are put to the edge test, found by a sweep over the edges sorted by their left ends. An edge
-// outside the other curve's box meets none of its edges, so it is left out of the sweep: a small contour
-// against a large one sorts only the few edges near it.
+// A closed contour's coordinates in a row, vertex after vertex. The join search makes its interpolated contours
+// by the thousand, and a curve of vertex objects for each one costs more than the test it serves.
+template <class T>
+struct Row {
+  int space = 0;
+  int n = 0;
+  std::vector<T> xyz;
+
+  void resize(int count, int dims) {
+    n = count;
+    space = dims;
+    xyz.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(dims));
+  }
+  void assign(const Curve<T>& c) {
+    resize(c.getNumVertices(), c.getSpace());
+    for (int i = 0; i < n; ++i)
+      for (int k = 0; k < space; ++k) at(i)[k] = c[i][k];
+  }
+  const T* at(int i) const { return xyz.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(space); }
+  T* at(int i) { return xyz.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(space); }
+
+  Curve<T> curve() const {
+    Curve<T> c(space, n, 0, 0, false);
+    for (int i = 0; i < n; ++i)
+      for (int k = 0; k < space; ++k) c[i][k] = at(i)[k];
+    return c;
+  }
+  Box<T> box() const {
+    Box<T> b;
+    for (int i = 0; i < n; ++i) b.add(at(i)[0], at(i)[1]);
+    return b;
+  }
+};
+
+// Whether two closed contours with finite boxes cross in the x-y projection, as Curve::intersects tells it:
+// only edges whose boxes meet are put to the edge test, found by a sweep over the edges sorted by their left
+// ends. An edge outside the other contour's box meets none of its edges, so it is left out of the sweep: a
+// small contour against a large one sorts only the few edges near it.
 template <class T>
 class EdgeSweep {
 public:
-  bool crosses(const Curve<T>& a, const Curve<T>& b) {
-    const int na = edgeCount(a), nb = edgeCount(b);
-    if (na == 0 || nb == 0) return false;
+  bool crosses(const Row<T>& a, const Box<T>& boxA, const Row<T>& b, const Box<T>& boxB) {
+    if (a.n < 2 || b.n < 2) return false;
     edges.clear();
-    addEdges(a, 0, na, boxOf(b));
-    addEdges(b, 1, nb, boxOf(a));
+    addEdges(a, 0, boxB);
+    addEdges(b, 1, boxA);
     std::sort(edges.begin(), edges.end(), [](const Item& x, const Item& y) { return x.box.lo[0] < y.box.lo[0]; });
-    Edge<T> e(a, 0, 1), f(b, 0, 1);
     active[0].clear();
     active[1].clear();
     for (const Item& item : edges) {
@@ -123,18 +155,15 @@ public:
         if (!o->box.meets(item.box, T(0))) continue;
         const Item& ea = item.curve == 0 ? item : *o;
         const Item& eb = item.curve == 0 ? *o : item;
-        e.setSlots(a.getIndex(ea.index), a.getIndex(next(ea.index, a.getNumVertices())));
-        f.setSlots(b.getIndex(eb.index), b.getIndex(next(eb.index, b.getNumVertices())));
-        if (e.projectionIntersects(f, 0, 1)) return true;
+        if (Edge<T>::projectionsMeet(a.at(ea.index), a.at(next(ea.index, a.n)), b.at(eb.index),
+                                     b.at(next(eb.index, b.n)), true))
+          return true;
       }
       others.resize(kept);
       active[item.curve].push_back(&item);
     }
     return false;
   }
-
-  // A curve whose coordinates are not all finite is left to the plain test.
-  static bool sweepable(const Curve<T>& c) { return boxOf(c).finite(); }
 
 private:
   struct Item {
@@ -145,17 +174,11 @@ private:
 
   static int next(int i, int n) { return i + 1 < n ? i + 1 : 0; }
 
-  static int edgeCount(const Curve<T>& c) {
-    const int n = c.getNumVertices();
-    return n < 2 ? 0 : (c.isOpen() ? n - 1 : n);
-  }
-
-  void addEdges(const Curve<T>& c, int curve, int count, const Box<T>& other) {
-    const int n = c.getNumVertices();
-    for (int i = 0; i < count; ++i) {
+  void addEdges(const Row<T>& c, int curve, const Box<T>& other) {
+    for (int i = 0; i < c.n; ++i) {
       Item item{Box<T>(), curve, i};
-      const Vector<T>& p = c[i];
-      const Vector<T>& q = c[next(i, n)];
+      const T* p = c.at(i);
+      const T* q = c.at(next(i, c.n));
       item.box.add(p[0], p[1]);
       item.box.add(q[0], q[1]);
       if (item.box.meets(other, T(0))) edges.push_back(item);
@@ -166,9 +189,172 @@ private:
   std::vector<const Item*> active[2];
 };
 
+// The scratch of one interpolated contour: the contour before resampling, the samples, the arc lengths.
+template <class T>
+struct RowScratch {
+  Row<T> w;
+  Row<T> samples;
+  std::vector<T> arcs;
+};
+
+// W = F + k (D − F), resampled to the count its length over the finer mean edge length asks for (see
+// curveInterpolation); returns the row holding the result: the samples, or W itself when its length is not
+// finite.
+template <class T>
+const Row<T>& interpolateRow(const Row<T>& f, const Row<T>& d, T k, T sourceEdge, T targetEdge,
+                             RowScratch<T>& scratch) {
+  static const char* where = "Curve<T> CurveStackTriangulation2<T>::curveInterpolation(...) const";
+  const int n = f.n, space = f.space;
+  if (n == 0 || d.n < n) raise<SizeError>(where, "Size mismatch");
+  if (d.space != space)
+    raise<SizeError>("Vector<T> Vector<T>::operator-(const Vector&) const", "Incompatible vector dimensions");
+  Row<T>& w = scratch.w;
+  w.resize(n, space);
+  for (std::size_t i = 0; i < w.xyz.size(); ++i) w.xyz[i] = f.xyz[i] + (d.xyz[i] - f.xyz[i]) * k;
+  const T length = CurveResampling<T>::closedLength(w.xyz.data(), n, space);
+  if (!std::isfinite(length)) return w;  // coordinates that are not numbers cannot be resampled
+  const T count = length / (sourceEdge > targetEdge ? targetEdge : sourceEdge);
+  const int cap = std::max(1024, 8 * (n + d.n));
+  int m = 4;
+  if (!std::isfinite(count))
+    m = 4;
+  else if (count >= T(cap))
+    m = cap;
+  else if (count >= T(4))
+    m = static_cast<int>(count);
+  scratch.samples.resize(m, space);
+  CurveResampling<T>::polygonSamples(w.xyz.data(), n, space, scratch.samples.xyz.data(), m, scratch.arcs);
+  return scratch.samples;
+}
+
 }  // namespace
 
 namespace {
+
+// One member's side of a pair: the single contour and the member resampled to a common count and aligned, and
+// what the interpolations towards the member need. It depends on the member alone, so the join search makes it
+// once for all the pairs a member is in.
+template <class T>
+struct InterpolationSide {
+  InterpolationSide(const Curve<T>& single, const Curve<T>& member)
+      : edge(member.length() / static_cast<T>(member.getNumVertices())), z(depth(member)), box(boxOf(member)) {
+    const int m = std::max(single.getNumVertices(), member.getNumVertices());
+    Curve<T> s = single.resample(m);
+    const Curve<T> r = member.resample(m);
+    s.match(r);
+    zS = depth(s);
+    zR = depth(r);
+    rowS.assign(s);
+    rowR.assign(r);
+  }
+
+  const T edge;  // the member's mean edge length
+  const T z;     // the member's height
+  const Box<T> box;
+  T zS, zR;  // the heights of the resampled single contour and member
+  Row<T> rowS, rowR;
+};
+
+// The single contour and two members, from which the two contours interpolated at any parameter are made.
+template <class T>
+class PairInterpolation {
+public:
+  PairInterpolation(const Curve<T>& single, const InterpolationSide<T>& first, const InterpolationSide<T>& second)
+      : a(first),
+        b(second),
+        e1(single.length() / static_cast<T>(single.getNumVertices())),
+        singleBox(boxOf(single)),
+        scale(std::max(singleBox.extent(), std::max(a.box.extent(), b.box.extent()))),
+        z1(depth(single)),
+        z2(a.z),
+        z3(b.z) {}
+
+  // Whether the two contours at parameter t, at one common height (the reference height is the first member's),
+  // cross in the x-y projection. Contours whose boxes are apart are not made.
+  bool crossesAt(T t) const {
+    const T k2 = factor(a, t), k3 = factor(b, t);
+    const Box<T> boxA = between(singleBox, a.box, k2), boxB = between(singleBox, b.box, k3);
+    if (boxA.finite() && boxB.finite() && !boxA.meets(boxB, T(1e-5) * scale * (2 + std::abs(k2) + std::abs(k3))))
+      return false;
+    make(t);
+    const Box<T> madeA = madeFirst->box(), madeB = madeSecond->box();
+    if (madeA.finite() && madeB.finite()) return sweep.crosses(*madeFirst, madeA, *madeSecond, madeB);
+    return madeFirst->curve().intersects(madeSecond->curve(), 0, 1);
+  }
+
+  void contoursAt(T t, Curve<T>& first, Curve<T>& second) const {
+    if (!(made == t)) make(t);
+    first = madeFirst->curve();
+    second = madeSecond->curve();
+  }
+
+  // Bisects [lo, hi] (at least one test) down to the precision, crossing moving lo and no crossing moving hi;
+  // returns the last parameter tested.
+  T bisect(T lo, T hi, T precision, bool& crossing) const {
+    T t;
+    do {
+      t = (lo + hi) * T(0.5);
+      crossing = crossesAt(t);
+      if (crossing)
+        lo = t;
+      else
+        hi = t;
+    } while (hi - lo > precision);
+    return t;
+  }
+
+private:
+  T factor(const InterpolationSide<T>& side, T t) const { return interpolationFactor(side.zS, side.zR, z2, t); }
+
+  void make(T t) const {
+    made = t;
+    madeFirst = &interpolateRow(a.rowS, a.rowR, factor(a, t), e1, a.edge, scratchA);
+    madeSecond = &interpolateRow(b.rowS, b.rowR, factor(b, t), e1, b.edge, scratchB);
+  }
+
+  const InterpolationSide<T>& a;
+  const InterpolationSide<T>& b;
+  const T e1;  // the single contour's mean edge length
+  const Box<T> singleBox;
+  const T scale;
+  mutable EdgeSweep<T> sweep;
+  mutable RowScratch<T> scratchA, scratchB;
+  mutable T made = std::numeric_limits<T>::quiet_NaN();  // the parameter whose contours were made last
+  mutable const Row<T>* madeFirst = nullptr;
+  mutable const Row<T>* madeSecond = nullptr;
+
+public:
+  const T z1, z2, z3;
+};
+
+// The separation parameter of two members: how far from the single contour towards them their interpolated
+// contours still cross. The clamp keeps both interpolations between the single contour and the member nearer
+// to it, whichever side of the pair the single contour lies on.
+template <class T>
+T separation(const PairInterpolation<T>& pair, T precision, Curve<T>& firstInterpolated, Curve<T>& secondInterpolated) {
+  if (!std::isfinite((pair.z2 - pair.z1) / (pair.z2 - pair.z1))) {
+    // A first member at the single contour's height: no parameter reaches it, so there is no separation.
+    firstInterpolated = Curve<T>();
+    secondInterpolated = Curve<T>();
+    return std::numeric_limits<T>::quiet_NaN();
+  }
+  bool crossing = false;
+  T s = pair.bisect(0, (pair.z2 - pair.z1) / (pair.z2 - pair.z1), precision, crossing);
+  if (crossing && s < 1) {
+    T t;
+    int steps = 0;
+    do {
+      t = s + precision;
+      crossing = pair.crossesAt(t);
+      s = t;
+    } while (crossing && t < 1 && ++steps < maxHeightSteps);
+    if (crossing && t < 1) s = pair.bisect(s, 1, precision, crossing);
+  }
+  const T r = clampRatio(pair.z1, pair.z2, pair.z3);
+  if (s >= r) s = r - precision;
+  pair.contoursAt(s, firstInterpolated, secondInterpolated);
+  return s;
+}
 
 // The pair of group members to join next: of the members not yet joined, the pair of greatest separation, the
 // earlier pair (by first, then second position) of equal ones; only separations above zero count.
@@ -185,10 +371,8 @@ public:
   typedef typename CurveStackTriangulation2<T>::ContourList ContourList;
 
   // The members before position originalCount are the ones given to the branching.
-  JoinSearch(const CurveStackTriangulation2<T>& owner, const Curve<T>& single, const ContourList& group, T precision,
-             unsigned int originalCount)
-      : owner(owner),
-        single(single),
+  JoinSearch(const Curve<T>& single, const ContourList& group, T precision, unsigned int originalCount)
+      : single(single),
         group(group),
         precision(precision),
         singleBox(boxOf(single)),
@@ -198,6 +382,7 @@ public:
   // members not yet joined that the current threshold lets through.
   void admit(unsigned int position) {
     boxes.push_back(boxOf(*group[position]));
+    sides.emplace_back();
     classes.push_back(contentClass(position));
     used.push_back(false);
     T t0, t1;
@@ -206,7 +391,10 @@ public:
       if (!used[x] && reachable(x, position, theta)) score(x, position);
   }
 
-  void markUsed(unsigned int position) { used[position] = true; }
+  void markUsed(unsigned int position) {
+    used[position] = true;
+    sides[position].reset();
+  }
   bool isUsed(unsigned int position) const { return used[position]; }
 
   // The best pair and its two interpolated contours; false when no pair separates.
@@ -277,8 +465,13 @@ private:
     auto found = searched.find(key);
     if (found != searched.end()) return found->second;
     Candidate c;
-    c.separation = owner.interpolatedHeightResearch(single, *group[p], *group[q], c.first, c.second, precision);
+    c.separation = separation(PairInterpolation<T>(single, side(p), side(q)), precision, c.first, c.second);
     return searched.emplace(key, std::move(c)).first->second;
+  }
+
+  const InterpolationSide<T>& side(unsigned int position) {
+    if (!sides[position]) sides[position] = std::make_unique<InterpolationSide<T>>(single, *group[position]);
+    return *sides[position];
   }
 
   void score(unsigned int p, unsigned int q) {
@@ -358,7 +551,6 @@ private:
           consider(std::min(hulls[i].second, hulls[j].second), std::max(hulls[i].second, hulls[j].second));
   }
 
-  const CurveStackTriangulation2<T>& owner;
   const Curve<T>& single;
   const ContourList& group;
   const T precision;
@@ -372,6 +564,7 @@ private:
   std::vector<unsigned int> representative;
   std::unordered_map<std::size_t, std::vector<unsigned int>> byHash;
   std::unordered_map<std::uint64_t, Candidate> searched;
+  std::vector<std::unique_ptr<InterpolationSide<T>>> sides;  // of the members not yet joined, once asked for
   std::vector<Scored> heap;
 };
 
@@ -384,90 +577,6 @@ struct CurveStackTriangulation2<T>::JoinRecord {
   unsigned int joined;  // group position of the joined contour
   int firstSize;        // vertex count of the first interpolated contour
   int offset;           // contour offset of the joined contour in the mesh
-};
-
-// The single contour and two members resampled to common sizes and aligned once, from which the two contours
-// interpolated at any parameter are made.
-template <class T>
-class CurveStackTriangulation2<T>::PairInterpolation {
-public:
-  PairInterpolation(const CurveStackTriangulation2<T>& owner, const Curve<T>& single, const Curve<T>& first,
-                    const Curve<T>& second)
-      : owner(owner),
-        e1(single.length() / static_cast<T>(single.getNumVertices())),
-        e2(first.length() / static_cast<T>(first.getNumVertices())),
-        e3(second.length() / static_cast<T>(second.getNumVertices())),
-        z1(depth(single)),
-        z2(depth(first)),
-        z3(depth(second)) {
-    const int m2 = std::max(single.getNumVertices(), first.getNumVertices());
-    const int m3 = std::max(single.getNumVertices(), second.getNumVertices());
-    s2 = single.resample(m2);
-    s3 = single.resample(m3);
-    r2 = first.resample(m2);
-    r3 = second.resample(m3);
-    s2.match(r2);
-    s3.match(r3);
-    singleBox = boxOf(single);
-    firstBox = boxOf(first);
-    secondBox = boxOf(second);
-    scale = std::max(singleBox.extent(), std::max(firstBox.extent(), secondBox.extent()));
-  }
-
-  // Whether the two contours at parameter t, at one common height (the reference height is the first member's),
-  // cross in the x-y projection. Contours whose boxes are apart are not made.
-  bool crossesAt(T t) const {
-    const T k2 = factor(s2, r2, t), k3 = factor(s3, r3, t);
-    const Box<T> a = between(singleBox, firstBox, k2), b = between(singleBox, secondBox, k3);
-    if (a.finite() && b.finite() && !a.meets(b, T(1e-5) * scale * (2 + std::abs(k2) + std::abs(k3)))) return false;
-    made = t;
-    contoursAt(t, madeFirst, madeSecond);
-    if (EdgeSweep<T>::sweepable(madeFirst) && EdgeSweep<T>::sweepable(madeSecond))
-      return sweep.crosses(madeFirst, madeSecond);
-    return madeFirst.intersects(madeSecond, 0, 1);
-  }
-
-  void contoursAt(T t, Curve<T>& a, Curve<T>& b) const {
-    if (&a != &madeFirst && made == t) {
-      a = madeFirst;
-      b = madeSecond;
-      return;
-    }
-    a = owner.curveInterpolation(s2, r2, t, z2, e1, e2);
-    b = owner.curveInterpolation(s3, r3, t, z2, e1, e3);
-  }
-
-  // Bisects [lo, hi] (at least one test) down to the precision, crossing moving lo and no crossing moving hi;
-  // returns the last parameter tested.
-  T bisect(T lo, T hi, T precision, bool& crossing) const {
-    T t;
-    do {
-      t = (lo + hi) * T(0.5);
-      crossing = crossesAt(t);
-      if (crossing)
-        lo = t;
-      else
-        hi = t;
-    } while (hi - lo > precision);
-    return t;
-  }
-
-private:
-  T factor(const Curve<T>& source, const Curve<T>& target, T t) const {
-    return interpolationFactor(source, target, z2, t);
-  }
-
-  const CurveStackTriangulation2<T>& owner;
-  Curve<T> s2, s3, r2, r3;
-  T e1, e2, e3;
-  Box<T> singleBox, firstBox, secondBox;
-  T scale = 0;
-  mutable EdgeSweep<T> sweep;
-  mutable T made = std::numeric_limits<T>::quiet_NaN();  // the parameter whose contours were made last
-  mutable Curve<T> madeFirst, madeSecond;
-
-public:
-  const T z1, z2, z3;
 };
 
 // One branching: the joining passes over the group and the bands of the joined contours. The joined contours
@@ -487,7 +596,7 @@ public:
         precision(precision),
         singleFirst(singleFirst),
         n(static_cast<unsigned int>(group.size())),
-        search(owner, single, group, precision, n) {
+        search(single, group, precision, n) {
     for (unsigned int p = 0; p < n; ++p) search.admit(p);
   }
 
@@ -517,7 +626,8 @@ private:
     while (search.isUsed(a)) ++a;
     b = a + 1;
     while (search.isUsed(b)) ++b;
-    PairInterpolation(owner, single, *group[a], *group[b]).contoursAt(T(0.5), first, second);
+    const InterpolationSide<T> towardsA(single, *group[a]), towardsB(single, *group[b]);
+    PairInterpolation<T>(single, towardsA, towardsB).contoursAt(T(0.5), first, second);
   }
 
   void addJoined(unsigned int a, unsigned int b, const Curve<T>& first, const Curve<T>& second) {
@@ -608,37 +718,14 @@ Curve<T> CurveStackTriangulation2<T>::meshCurve(int offset, int n) const {
   return c;
 }
 
-// The separation parameter of two members: how far from the single contour towards them their interpolated
-// contours still cross. The clamp keeps both interpolations between the single contour and the member nearer
-// to it, whichever side of the pair the single contour lies on.
 template <class T>
 T CurveStackTriangulation2<T>::interpolatedHeightResearch(const Curve<T>& single, const Curve<T>& first,
                                                           const Curve<T>& second, Curve<T>& firstInterpolated,
                                                           Curve<T>& secondInterpolated,
                                                           const T& precision) const {
-  const PairInterpolation pair(*this, single, first, second);
-  if (!std::isfinite((pair.z2 - pair.z1) / (pair.z2 - pair.z1))) {
-    // A first member at the single contour's height: no parameter reaches it, so there is no separation.
-    firstInterpolated = Curve<T>();
-    secondInterpolated = Curve<T>();
-    return std::numeric_limits<T>::quiet_NaN();
-  }
-  bool crossing = false;
-  T s = pair.bisect(0, (pair.z2 - pair.z1) / (pair.z2 - pair.z1), precision, crossing);
-  if (crossing && s < 1) {
-    T t;
-    int steps = 0;
-    do {
-      t = s + precision;
-      crossing = pair.crossesAt(t);
-      s = t;
-    } while (crossing && t < 1 && ++steps < maxHeightSteps);
-    if (crossing && t < 1) s = pair.bisect(s, 1, precision, crossing);
-  }
-  const T r = clampRatio(pair.z1, pair.z2, pair.z3);
-  if (s >= r) s = r - precision;
-  pair.contoursAt(s, firstInterpolated, secondInterpolated);
-  return s;
+  const InterpolationSide<T> towardsFirst(single, first), towardsSecond(single, second);
+  return separation(PairInterpolation<T>(single, towardsFirst, towardsSecond), precision, firstInterpolated,
+                    secondInterpolated);
 }
 
 // The point count of an interpolated contour follows its length over the finer mean edge length; a count that
@@ -647,32 +734,12 @@ template <class T>
 Curve<T> CurveStackTriangulation2<T>::curveInterpolation(const Curve<T>& source, const Curve<T>& target,
                                                          const T& t, const T& height, T sourceEdge,
                                                          T targetEdge) const {
-  static const char* where = "Curve<T> CurveStackTriangulation2<T>::curveInterpolation(...) const";
-  const int n = source.getNumVertices();
-  if (n == 0 || target.getNumVertices() < n) raise<SizeError>(where, "Size mismatch");
-  const int space = source.getSpace();
-  Curve<T> w(space, n, 0, 0, false);
-  const T k = interpolationFactor(source, target, height, t);
-  for (int i = 0; i < n; ++i) {
-    const Vector<T>& f = source[i];
-    const Vector<T>& d = target[i];
-    if (d.getSize() != f.getSize() || f.getSize() != space)
-      raise<SizeError>("Vector<T> Vector<T>::operator-(const Vector&) const", "Incompatible vector dimensions");
-    Vector<T>& out = w[i];
-    for (int c = 0; c < space; ++c) out[c] = f[c] + (d[c] - f[c]) * k;
-  }
-  const T length = w.length();
-  if (!std::isfinite(length)) return w;  // coordinates that are not numbers cannot be resampled
-  const T count = length / (sourceEdge > targetEdge ? targetEdge : sourceEdge);
-  const int cap = std::max(1024, 8 * (n + target.getNumVertices()));
-  int m = 4;
-  if (!std::isfinite(count))
-    m = 4;
-  else if (count >= T(cap))
-    m = cap;
-  else if (count >= T(4))
-    m = static_cast<int>(count);
-  return w.resample(m);
+  Row<T> f, d;
+  f.assign(source);
+  d.assign(target);
+  const T k = f.n > 0 && d.n > 0 ? interpolationFactor(depth(source), depth(target), height, t) : T(0);
+  RowScratch<T> scratch;
+  return interpolateRow(f, d, k, sourceEdge, targetEdge, scratch).curve();
 }
 
 template <class T>
