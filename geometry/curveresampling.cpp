@@ -82,7 +82,10 @@ void polygonSamplesInto(const Curve<T>& in, Curve<T>& out, int m) {
   for (int k = 0; k < n; ++k)
     for (int c = 0; c < space; ++c) flat[static_cast<std::size_t>(k) * space + c] = in[k][c];
   T* samples = flat.data() + static_cast<std::size_t>(n) * space;
-  CurveResampling<T>::polygonSamples(flat.data(), n, space, samples, m, arcs);
+  std::vector<T> lengths;
+  CurveResampling<T>::edgeLengths(flat.data(), n, space, lengths);
+  CurveResampling<T>::closedArcLengths(lengths, arcs);
+  CurveResampling<T>::polygonSamples(flat.data(), n, space, arcs, samples, m);
   for (int i = 0; i < m; ++i)
     for (int c = 0; c < space; ++c) out[i][c] = samples[static_cast<std::size_t>(i) * space + c];
 }
@@ -157,37 +160,74 @@ void CurveResampling<T>::polylineInto(const Curve<T>& in, Curve<T>& out) {
 }
 
 template <class T>
-void CurveResampling<T>::polygonSamples(const T* in, int n, int space, T* out, int m, std::vector<T>& arcs) {
-  static const char* where = "void CurveResampling<T>::resamplePolygon(const Curve<T>&,Curve<T>&,int)";
+void CurveResampling<T>::edgeLengths(const T* in, int n, int space, std::vector<T>& lengths) {
   auto point = [&](int k) { return in + static_cast<std::size_t>(k) * space; };
+  lengths.resize(static_cast<std::size_t>(n));
+  if (n == 0) return;
+  lengths[0] = distance(point(0), point(n - 1), space);
+  for (int k = 1; k < n; ++k) lengths[k] = distance(point(k), point(k - 1), space);
+}
+
+template <class T>
+T CurveResampling<T>::closedLength(const std::vector<T>& lengths) {
+  T sum = T(0);
+  for (const T l : lengths) sum += l;
+  return sum;
+}
+
+template <class T>
+void CurveResampling<T>::closedArcLengths(const std::vector<T>& lengths, std::vector<T>& arcs) {
+  const std::size_t n = lengths.size();
+  arcs.resize(n + 1);
+  arcs[0] = T(0);
+  for (std::size_t k = 1; k < n; ++k) arcs[k] = arcs[k - 1] + lengths[k];
+  if (n > 0) arcs[n] = arcs[n - 1] + lengths[0];
+}
+
+namespace {
+
+const char* const resamplePolygonWhere = "void CurveResampling<T>::resamplePolygon(const Curve<T>&,Curve<T>&,int)";
+
+// The sample at arc position t on edge J (from point J − 1 to point J, the last edge closing the outline).
+template <class T>
+void sampleOnEdge(const T* in, int n, int space, const std::vector<T>& arcs, int J, T t, T* out) {
+  auto point = [&](int k) { return in + static_cast<std::size_t>(k) * space; };
+  interpolate(point(J - 1), point(J == n ? 0 : J), t, arcs[J - 1], arcs[J], out, space);
+}
+
+}  // namespace
+
+template <class T>
+void CurveResampling<T>::polygonSamples(const T* in, int n, int space, const std::vector<T>& arcs, T* out, int m) {
   std::copy(in, in + space, out);
   if (m < 2) return;
-  arcs.resize(static_cast<std::size_t>(n) + 1);
-  arcs[0] = T(0);
-  for (int k = 1; k < n; ++k) arcs[k] = arcs[k - 1] + distance(point(k), point(k - 1), space);
-  arcs[n] = arcs[n - 1] + distance(point(0), point(n - 1), space);
   const T perimeter = arcs[n];
-  checkLength(perimeter, where);
+  checkLength(perimeter, resamplePolygonWhere);
   const T spacing = perimeter / T(m);
   int J = 0;
   for (int i = 1; i < m; ++i) {
     const T t = T(i) * spacing;
     while (J < n && arcs[J] < t) ++J;
     if (J < 1) J = 1;  // t of 0: zero perimeter, or a spacing that underflowed
-    interpolate(point(J - 1), point(J == n ? 0 : J), t, arcs[J - 1], arcs[J], out + static_cast<std::size_t>(i) * space,
-                space);
+    sampleOnEdge(in, n, space, arcs, J, t, out + static_cast<std::size_t>(i) * space);
     J = J - 1;
   }
 }
 
+// The walk of polygonSamples moves on from one edge back, so it stops at the first arc not below t, as a search
+// over all arcs does: the positions only grow.
 template <class T>
-T CurveResampling<T>::closedLength(const T* in, int n, int space) {
-  auto point = [&](int k) { return in + static_cast<std::size_t>(k) * space; };
-  T sum = T(0);
-  if (n == 0) return sum;
-  sum += distance(point(0), point(n - 1), space);
-  for (int i = 0; i + 1 < n; ++i) sum += distance(point(i), point(i + 1), space);
-  return sum;
+void CurveResampling<T>::polygonSample(const T* in, int n, int space, const std::vector<T>& arcs, int m, int i,
+                                       T* out) {
+  if (i == 0 || m < 2) {
+    std::copy(in, in + space, out);
+    return;
+  }
+  const T perimeter = arcs[n];
+  checkLength(perimeter, resamplePolygonWhere);
+  const T t = T(i) * (perimeter / T(m));
+  const int J = std::max(1, static_cast<int>(std::lower_bound(arcs.begin(), arcs.begin() + n, t) - arcs.begin()));
+  sampleOnEdge(in, n, space, arcs, J, t, out);
 }
 
 template class CurveResampling<float>;

@@ -1,6 +1,7 @@
 // curvestacktriangulation2branching.cpp: meshing one contour against several contours of the neighbouring layer
 // through a hierarchy of joined contours at intermediate heights.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <cstdint>
@@ -75,6 +76,14 @@ Box<T> boxOf(const Curve<T>& c) {
   return b;
 }
 
+// The box of one point's x and y.
+template <class T>
+Box<T> pointBox(const T* p) {
+  Box<T> b;
+  b.add(p[0], p[1]);
+  return b;
+}
+
 // The box of every point f + k (d - f) with f in box s and d in box d.
 template <class T>
 Box<T> between(const Box<T>& s, const Box<T>& d, T k) {
@@ -131,36 +140,59 @@ struct Row {
   }
 };
 
-// Whether two closed contours with finite boxes cross in the x-y projection, as Curve::intersects tells it:
-// only edges whose boxes meet are put to the edge test, found by a sweep over the edges sorted by their left
-// ends. An edge outside the other contour's box meets none of its edges, so it is left out of the sweep: a
-// small contour against a large one sorts only the few edges near it.
+// Segments by the x and y of their two ends, with the box of them all.
+template <class T>
+struct Segments {
+  std::vector<std::array<T, 4>> ends;
+  Box<T> box;
+
+  void clear() {
+    ends.clear();
+    box = Box<T>();
+  }
+  void add(const T* p, const T* q) {
+    ends.push_back({p[0], p[1], q[0], q[1]});
+    box.add(p[0], p[1]);
+    box.add(q[0], q[1]);
+  }
+  // The edges of a closed contour whose boxes meet `near`: the others meet no segment inside it.
+  void addEdgesNear(const Row<T>& c, const Box<T>& near) {
+    if (c.n < 2) return;
+    for (int i = 0; i < c.n; ++i) {
+      const T* p = c.at(i);
+      const T* q = c.at(i + 1 < c.n ? i + 1 : 0);
+      Box<T> edge = pointBox(p);
+      edge.add(q[0], q[1]);
+      if (edge.meets(near, T(0))) add(p, q);
+    }
+  }
+};
+
+// Whether some segment of a crosses some segment of b, as Curve::intersects tells it for two contours: only
+// segments whose boxes meet are put to the test, found by a sweep over them sorted by their left ends.
 template <class T>
 class EdgeSweep {
 public:
-  bool crosses(const Row<T>& a, const Box<T>& boxA, const Row<T>& b, const Box<T>& boxB) {
-    if (a.n < 2 || b.n < 2) return false;
-    edges.clear();
-    addEdges(a, 0, boxB);
-    addEdges(b, 1, boxA);
-    std::sort(edges.begin(), edges.end(), [](const Item& x, const Item& y) { return x.box.lo[0] < y.box.lo[0]; });
+  bool crosses(const Segments<T>& a, const Segments<T>& b) {
+    items.clear();
+    addItems(a, 0);
+    addItems(b, 1);
+    std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) { return x.box.lo[0] < y.box.lo[0]; });
     active[0].clear();
     active[1].clear();
-    for (const Item& item : edges) {
-      std::vector<const Item*>& others = active[1 - item.curve];
+    for (const Item& item : items) {
+      std::vector<const Item*>& others = active[1 - item.side];
       std::size_t kept = 0;
       for (const Item* o : others) {
         if (o->box.hi[0] < item.box.lo[0]) continue;  // left behind by the sweep
         others[kept++] = o;
         if (!o->box.meets(item.box, T(0))) continue;
-        const Item& ea = item.curve == 0 ? item : *o;
-        const Item& eb = item.curve == 0 ? *o : item;
-        if (Edge<T>::projectionsMeet(a.at(ea.index), a.at(next(ea.index, a.n)), b.at(eb.index),
-                                     b.at(next(eb.index, b.n)), true))
-          return true;
+        const std::array<T, 4>& p = a.ends[item.side == 0 ? item.index : o->index];
+        const std::array<T, 4>& q = b.ends[item.side == 0 ? o->index : item.index];
+        if (Edge<T>::projectionsMeet(&p[0], &p[2], &q[0], &q[2], true)) return true;
       }
       others.resize(kept);
-      active[item.curve].push_back(&item);
+      active[item.side].push_back(&item);
     }
     return false;
   }
@@ -168,41 +200,51 @@ public:
 private:
   struct Item {
     Box<T> box;
-    int curve;
-    int index;
+    int side;
+    std::size_t index;
   };
 
-  static int next(int i, int n) { return i + 1 < n ? i + 1 : 0; }
-
-  void addEdges(const Row<T>& c, int curve, const Box<T>& other) {
-    for (int i = 0; i < c.n; ++i) {
-      Item item{Box<T>(), curve, i};
-      const T* p = c.at(i);
-      const T* q = c.at(next(i, c.n));
-      item.box.add(p[0], p[1]);
-      item.box.add(q[0], q[1]);
-      if (item.box.meets(other, T(0))) edges.push_back(item);
+  void addItems(const Segments<T>& segments, int side) {
+    for (std::size_t i = 0; i < segments.ends.size(); ++i) {
+      const std::array<T, 4>& e = segments.ends[i];
+      Item item{pointBox(&e[0]), side, i};
+      item.box.add(e[2], e[3]);
+      items.push_back(item);
     }
   }
 
-  std::vector<Item> edges;
+  std::vector<Item> items;
   std::vector<const Item*> active[2];
 };
 
-// The scratch of one interpolated contour: the contour before resampling, the samples, the arc lengths.
+// The scratch of one interpolated contour: the contour before resampling, its edge and arc lengths, the
+// samples, and the sample ranges and chords of the search near a box.
 template <class T>
 struct RowScratch {
   Row<T> w;
-  Row<T> samples;
+  std::vector<T> lengths;
   std::vector<T> arcs;
+  Row<T> samples;
+  std::vector<std::pair<int, int>> ranges;
+  std::vector<int> chords;
+  std::vector<T> ends;  // the two ends of a chord
 };
 
-// W = F + k (D − F), resampled to the count its length over the finer mean edge length asks for (see
-// curveInterpolation); returns the row holding the result: the samples, or W itself when its length is not
-// finite.
+// The sample count of an interpolated contour: its length over the finer mean edge length, truncated; a count
+// that is not a number or below 4 becomes 4, and a huge one (a member of almost no extent) is capped.
 template <class T>
-const Row<T>& interpolateRow(const Row<T>& f, const Row<T>& d, T k, T sourceEdge, T targetEdge,
-                             RowScratch<T>& scratch) {
+int sampleCount(T length, T sourceEdge, T targetEdge, int n, int targetCount) {
+  const T count = length / (sourceEdge > targetEdge ? targetEdge : sourceEdge);
+  const int cap = std::max(1024, 8 * (n + targetCount));
+  if (!std::isfinite(count)) return 4;
+  if (count >= T(cap)) return cap;
+  if (count >= T(4)) return static_cast<int>(count);
+  return 4;
+}
+
+// W = F + k (D − F) into scratch.w, with its edge lengths; returns its length as Curve<T>::length sums it.
+template <class T>
+T interpolateOutline(const Row<T>& f, const Row<T>& d, T k, RowScratch<T>& scratch) {
   static const char* where = "Curve<T> CurveStackTriangulation2<T>::curveInterpolation(...) const";
   const int n = f.n, space = f.space;
   if (n == 0 || d.n < n) raise<SizeError>(where, "Size mismatch");
@@ -211,20 +253,100 @@ const Row<T>& interpolateRow(const Row<T>& f, const Row<T>& d, T k, T sourceEdge
   Row<T>& w = scratch.w;
   w.resize(n, space);
   for (std::size_t i = 0; i < w.xyz.size(); ++i) w.xyz[i] = f.xyz[i] + (d.xyz[i] - f.xyz[i]) * k;
-  const T length = CurveResampling<T>::closedLength(w.xyz.data(), n, space);
+  CurveResampling<T>::edgeLengths(w.xyz.data(), n, space, scratch.lengths);
+  return CurveResampling<T>::closedLength(scratch.lengths);
+}
+
+// W = F + k (D − F), resampled to the count its length asks for (see curveInterpolation); returns the row
+// holding the result: the samples, or W itself when its length is not finite.
+template <class T>
+const Row<T>& interpolateRow(const Row<T>& f, const Row<T>& d, T k, T sourceEdge, T targetEdge,
+                             RowScratch<T>& scratch) {
+  const T length = interpolateOutline(f, d, k, scratch);
+  const Row<T>& w = scratch.w;
   if (!std::isfinite(length)) return w;  // coordinates that are not numbers cannot be resampled
-  const T count = length / (sourceEdge > targetEdge ? targetEdge : sourceEdge);
-  const int cap = std::max(1024, 8 * (n + d.n));
-  int m = 4;
-  if (!std::isfinite(count))
-    m = 4;
-  else if (count >= T(cap))
-    m = cap;
-  else if (count >= T(4))
-    m = static_cast<int>(count);
-  scratch.samples.resize(m, space);
-  CurveResampling<T>::polygonSamples(w.xyz.data(), n, space, scratch.samples.xyz.data(), m, scratch.arcs);
+  const int m = sampleCount(length, sourceEdge, targetEdge, f.n, d.n);
+  CurveResampling<T>::closedArcLengths(scratch.lengths, scratch.arcs);
+  scratch.samples.resize(m, w.space);
+  CurveResampling<T>::polygonSamples(w.xyz.data(), w.n, w.space, scratch.arcs, scratch.samples.xyz.data(), m);
   return scratch.samples;
+}
+
+// The chords of the contour interpolateRow makes from F, D and k that can meet the box `near`, added to
+// `chords`; only they are made, so a large contour tested against a small one costs its outline and arc
+// lengths but not its samples. A chord is no longer than the arc it cuts off (with the rounding of the arc
+// lengths), so both its ends lie within that reach of any box it meets, and each end lies on an edge of W.
+// False, with no chord added, when the contour is not one these bounds hold for (a length that is not finite,
+// coordinates near overflow) or when much of it lies near the box: the caller then makes it in full.
+template <class T>
+bool chordsNear(const Row<T>& f, const Row<T>& d, T extent, T k, T sourceEdge, T targetEdge, const Box<T>& near,
+                RowScratch<T>& scratch, Segments<T>& chords) {
+  if (f.n == 0 || d.n < f.n || d.space != f.space || f.space < 2) return false;
+  const T eps = std::numeric_limits<T>::epsilon();
+  // No coordinate of W = F + k (D − F) is larger than this, F and D having none larger than extent.
+  const T largest = extent * (1 + 2 * std::abs(k)) * (1 + 8 * eps);
+  if (!(largest < std::numeric_limits<T>::max() / 8)) return false;
+  const T length = interpolateOutline(f, d, k, scratch);
+  if (!std::isfinite(length)) return false;
+  const Row<T>& w = scratch.w;
+  const int n = w.n, space = w.space;
+  const int m = sampleCount(length, sourceEdge, targetEdge, f.n, d.n);
+  CurveResampling<T>::closedArcLengths(scratch.lengths, scratch.arcs);
+  const std::vector<T>& arcs = scratch.arcs;
+  const T perimeter = arcs[n];
+  if (!std::isfinite(perimeter)) return false;
+  const T spacing = perimeter / T(m);
+  const T rounding = 16 * eps * largest + std::numeric_limits<T>::min();
+  const T reach = T(1.01) * spacing + 2 * T(n + 8) * eps * perimeter + 2 * rounding;
+  Box<T> region = near;
+  for (int a = 0; a < 2; ++a) region.lo[a] -= reach, region.hi[a] += reach;
+  if (!region.finite()) return false;
+
+  // Sample i (from 1) lies on edge j (from point j − 1 to point j, the last edge closing the outline) when the
+  // arc before j is below i × spacing and the arc at j not: whole runs of samples. The first sample past an arc
+  // is guessed by division and settled by the exact test, which the rounding moves by a step at most.
+  auto past = [&](int i, T arc) { return T(i) * spacing > arc; };
+  auto firstAbove = [&](T arc) {
+    const T guess = arc / spacing;
+    int i = guess >= T(0) && guess < T(m) ? static_cast<int>(guess) + 1 : (guess >= T(m) ? m : 1);
+    while (i > 1 && past(i - 1, arc)) --i;
+    while (i < m && !past(i, arc)) ++i;
+    return i;
+  };
+  scratch.ranges.clear();
+  if (region.meets(pointBox(w.at(0)), T(0))) scratch.ranges.push_back({0, 0});
+  const T left = region.lo[0], right = region.hi[0], bottom = region.lo[1], top = region.hi[1];
+  int count = 0;
+  for (int j = 1; j <= n; ++j) {
+    const T* p = w.at(j - 1);
+    const T* q = w.at(j == n ? 0 : j);
+    const bool apart = (p[0] < left && q[0] < left) || (p[0] > right && q[0] > right) ||
+                       (p[1] < bottom && q[1] < bottom) || (p[1] > top && q[1] > top);
+    if (apart) continue;
+    const int lo = j == 1 ? 1 : firstAbove(arcs[j - 1]);
+    const int hi = j == n ? m - 1 : firstAbove(arcs[j]) - 1;
+    if (lo > hi) continue;
+    scratch.ranges.push_back({lo, hi});
+    count += hi - lo + 1;
+    if (count > m / 4) return false;
+  }
+
+  // Every chord that starts or ends at such a sample.
+  std::vector<int>& starts = scratch.chords;
+  starts.clear();
+  for (const auto& [lo, hi] : scratch.ranges)
+    for (int i = lo - 1; i <= hi; ++i) starts.push_back(i < 0 ? m - 1 : i);
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  scratch.ends.resize(2 * static_cast<std::size_t>(space));
+  T* const from = scratch.ends.data();
+  T* const to = from + space;
+  for (const int c : starts) {
+    CurveResampling<T>::polygonSample(w.xyz.data(), n, space, arcs, m, c, from);
+    CurveResampling<T>::polygonSample(w.xyz.data(), n, space, arcs, m, c + 1 == m ? 0 : c + 1, to);
+    chords.add(from, to);
+  }
+  return true;
 }
 
 }  // namespace
@@ -246,6 +368,8 @@ struct InterpolationSide {
     zR = depth(r);
     rowS.assign(s);
     rowR.assign(r);
+    for (const Row<T>* row : {&rowS, &rowR})
+      for (const T v : row->xyz) extent = std::max(extent, std::abs(v));
   }
 
   const T edge;  // the member's mean edge length
@@ -253,6 +377,7 @@ struct InterpolationSide {
   const Box<T> box;
   T zS, zR;  // the heights of the resampled single contour and member
   Row<T> rowS, rowR;
+  T extent = T(0);  // the largest magnitude of their coordinates
 };
 
 // The single contour and two members, from which the two contours interpolated at any parameter are made.
@@ -276,10 +401,16 @@ public:
     const Box<T> boxA = between(singleBox, a.box, k2), boxB = between(singleBox, b.box, k3);
     if (boxA.finite() && boxB.finite() && !boxA.meets(boxB, T(1e-5) * scale * (2 + std::abs(k2) + std::abs(k3))))
       return false;
+    bool crossing = false;
+    if (crossesNear(t, crossing)) return crossing;
     make(t);
     const Box<T> madeA = madeFirst->box(), madeB = madeSecond->box();
-    if (madeA.finite() && madeB.finite()) return sweep.crosses(*madeFirst, madeA, *madeSecond, madeB);
-    return madeFirst->curve().intersects(madeSecond->curve(), 0, 1);
+    if (!madeA.finite() || !madeB.finite()) return madeFirst->curve().intersects(madeSecond->curve(), 0, 1);
+    segmentsA.clear();
+    segmentsB.clear();
+    segmentsA.addEdgesNear(*madeFirst, madeB);
+    segmentsB.addEdgesNear(*madeSecond, madeA);
+    return sweep.crosses(segmentsA, segmentsB);
   }
 
   void contoursAt(T t, Curve<T>& first, Curve<T>& second) const {
@@ -306,6 +437,34 @@ public:
 private:
   T factor(const InterpolationSide<T>& side, T t) const { return interpolationFactor(side.zS, side.zR, z2, t); }
 
+  // The crossing test of a large contour against a smaller one: the smaller is made in full, the larger only
+  // near it. False when the larger cannot be cut down so; `crossing` is then not set.
+  bool crossesNear(T t, bool& crossing) const {
+    const bool firstLarger = a.rowS.n >= b.rowS.n;
+    const InterpolationSide<T>& larger = firstLarger ? a : b;
+    const InterpolationSide<T>& smaller = firstLarger ? b : a;
+    if (larger.rowS.n < nearFrom) return false;
+    made = std::numeric_limits<T>::quiet_NaN();  // neither scratch will hold a whole contour of t
+    RowScratch<T>& largerScratch = firstLarger ? scratchA : scratchB;
+    RowScratch<T>& smallerScratch = firstLarger ? scratchB : scratchA;
+    const Row<T>& small = interpolateRow(smaller.rowS, smaller.rowR, factor(smaller, t), e1, smaller.edge, smallerScratch);
+    const Box<T> smallBox = small.box();
+    if (!smallBox.finite()) return false;
+    Segments<T>& chords = firstLarger ? segmentsA : segmentsB;
+    Segments<T>& edges = firstLarger ? segmentsB : segmentsA;
+    chords.clear();
+    if (!chordsNear(larger.rowS, larger.rowR, larger.extent, factor(larger, t), e1, larger.edge, smallBox,
+                    largerScratch, chords))
+      return false;
+    edges.clear();
+    edges.addEdgesNear(small, chords.box);
+    crossing = sweep.crosses(segmentsA, segmentsB);
+    return true;
+  }
+
+  // Below this many vertices a contour is made in full: the search near the other costs about as much.
+  static constexpr int nearFrom = 256;
+
   void make(T t) const {
     made = t;
     madeFirst = &interpolateRow(a.rowS, a.rowR, factor(a, t), e1, a.edge, scratchA);
@@ -318,6 +477,7 @@ private:
   const Box<T> singleBox;
   const T scale;
   mutable EdgeSweep<T> sweep;
+  mutable Segments<T> segmentsA, segmentsB;
   mutable RowScratch<T> scratchA, scratchB;
   mutable T made = std::numeric_limits<T>::quiet_NaN();  // the parameter whose contours were made last
   mutable const Row<T>* madeFirst = nullptr;
