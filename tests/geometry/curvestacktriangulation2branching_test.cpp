@@ -173,27 +173,27 @@ TEST(CurveStackTriangulationBranching, SeparationOfTwoMembers) {
 
 // The separation as the plain algorithm finds it: both interpolated contours made in full at every step and
 // every pair of their edges tried.
-float plainSeparation(const CurveStackTriangulation2<float>& tri, const Curve<float>& single,
-                      const Curve<float>& first, const Curve<float>& second, float eps, Curve<float>& ia,
-                      Curve<float>& ib) {
-  auto meanEdge = [](const Curve<float>& c) { return c.length() / static_cast<float>(c.getNumVertices()); };
-  const float e1 = meanEdge(single), e2 = meanEdge(first), e3 = meanEdge(second);
+template <class T>
+T plainSeparation(const CurveStackTriangulation2<T>& tri, const Curve<T>& single, const Curve<T>& first,
+                  const Curve<T>& second, T eps, Curve<T>& ia, Curve<T>& ib) {
+  auto meanEdge = [](const Curve<T>& c) { return c.length() / static_cast<T>(c.getNumVertices()); };
+  const T e1 = meanEdge(single), e2 = meanEdge(first), e3 = meanEdge(second);
   const int m2 = std::max(single.getNumVertices(), first.getNumVertices());
   const int m3 = std::max(single.getNumVertices(), second.getNumVertices());
-  Curve<float> s2 = single.resample(m2), s3 = single.resample(m3);
-  const Curve<float> r2 = first.resample(m2), r3 = second.resample(m3);
+  Curve<T> s2 = single.resample(m2), s3 = single.resample(m3);
+  const Curve<T> r2 = first.resample(m2), r3 = second.resample(m3);
   s2.match(r2);
   s3.match(r3);
-  const float z1 = single[0][2], z2 = first[0][2], z3 = second[0][2];
-  auto crossesAt = [&](float t) {
+  const T z1 = single[0][2], z2 = first[0][2], z3 = second[0][2];
+  auto crossesAt = [&](T t) {
     ia = tri.curveInterpolation(s2, r2, t, z2, e1, e2);
     ib = tri.curveInterpolation(s3, r3, t, z2, e1, e3);
     return ia.intersects(ib, 0, 1);
   };
-  float lo = 0, hi = (z2 - z1) / (z2 - z1), s = 0;
+  T lo = 0, hi = (z2 - z1) / (z2 - z1), s = 0;
   bool crossing = false;
   do {
-    s = (lo + hi) * 0.5f;
+    s = (lo + hi) * T(0.5);
     crossing = crossesAt(s);
     (crossing ? lo : hi) = s;
   } while (hi - lo > eps);
@@ -201,8 +201,8 @@ float plainSeparation(const CurveStackTriangulation2<float>& tri, const Curve<fl
     s += eps;
     crossing = crossesAt(s);
   }
-  const float nearer = std::abs(z3 - z1) < std::abs(z2 - z1) ? z3 : z2;
-  const float r = std::abs(nearer - z1) / std::abs(z2 - z1);
+  const T nearer = std::abs(z3 - z1) < std::abs(z2 - z1) ? z3 : z2;
+  const T r = std::abs(nearer - z1) / std::abs(z2 - z1);
   if (s >= r) s = r - eps;
   crossesAt(s);
   return s;
@@ -211,45 +211,46 @@ float plainSeparation(const CurveStackTriangulation2<float>& tri, const Curve<fl
 // A large member (such as a joined contour of many members) against a small one near its rim, inside, across or
 // far away: the separation and both interpolated contours are those of the plain algorithm, bit for bit, in
 // either order of the pair, for an evenly and an unevenly spaced outline.
-TEST(CurveStackTriangulationBranching, LargeMemberSeparatesAsWhenMadeInFull) {
-  const float eps = std::numeric_limits<float>::epsilon();
-  const Curve<float> single = ellipse<float>(16, 0, 0, 25, 20, 1);
-  Curve<float> wavy(3, 400, 0, 0, false), crowded(3, 300, 0, 0, false);
+template <class T>
+void expectLargeMemberSeparatesAsWhenMadeInFull() {
+  const T eps = std::numeric_limits<T>::epsilon();
+  const Curve<T> single = ellipse<T>(16, 0, 0, 25, 20, 1);
+  Curve<T> wavy(3, 400, 0, 0, false), crowded(3, 300, 0, 0, false);
   for (int i = 0; i < 400; ++i) {
     const double a = -2 * M_PI * i / 400, r = 1 + 0.1 * std::sin(7 * a);
-    wavy[i][0] = static_cast<float>(10 * r * std::cos(a)), wavy[i][1] = static_cast<float>(6 * r * std::sin(a));
+    wavy[i][0] = static_cast<T>(10 * r * std::cos(a)), wavy[i][1] = static_cast<T>(6 * r * std::sin(a));
     wavy[i][2] = 0;
   }
   for (int i = 0; i < 300; ++i) {
     const double u = i / 300.0, a = -2 * M_PI * u * u;  // edges from tiny to long
-    crowded[i][0] = static_cast<float>(9 * std::cos(a)), crowded[i][1] = static_cast<float>(7 * std::sin(a));
+    crowded[i][0] = static_cast<T>(9 * std::cos(a)), crowded[i][1] = static_cast<T>(7 * std::sin(a));
     crowded[i][2] = 0;
   }
   // Edges much longer than the small member: its contours can meet a chord of the large one between samples
   // that both lie far from it.
-  const Curve<float> wide = ellipse<float>(300, 0, 0, 1000, 800, 0);
-  std::vector<std::array<float, 3>> nearWide;  // x, y, radius
+  const Curve<T> wide = ellipse<T>(300, 0, 0, 1000, 800, 0);
+  std::vector<std::array<T, 3>> nearWide;  // x, y, radius
   for (const int k : {10, 151}) {
     const int next = k + 1;
     nearWide.push_back({(wide[k][0] + wide[next][0]) / 2, (wide[k][1] + wide[next][1]) / 2, 2});
-    nearWide.push_back({wide[k][0], wide[k][1], 0.5f});
+    nearWide.push_back({wide[k][0], wide[k][1], T(0.5)});
   }
-  CurveStackTriangulation2<float> tri;
-  std::vector<std::pair<const Curve<float>*, std::array<float, 3>>> cases;
-  for (const Curve<float>* large : {&wavy, &crowded})
-    for (const std::array<float, 2> at : {std::array<float, 2>{10.8f, 0}, {8.6f, 0}, {0, 6.5f}, {-9.5f, 0.5f},
-                                          {0, 0}, {30, 0}, {6.5f, -4.5f}})
+  CurveStackTriangulation2<T> tri;
+  std::vector<std::pair<const Curve<T>*, std::array<T, 3>>> cases;
+  for (const Curve<T>* large : {&wavy, &crowded})
+    for (const std::array<T, 2> at : {std::array<T, 2>{T(10.8), 0}, {T(8.6), 0}, {0, T(6.5)}, {-T(9.5), T(0.5)},
+                                      {0, 0}, {30, 0}, {T(6.5), -T(4.5)}})
       cases.push_back({large, {at[0], at[1], 1}});
-  for (const std::array<float, 3>& at : nearWide) cases.push_back({&wide, at});
+  for (const std::array<T, 3>& at : nearWide) cases.push_back({&wide, at});
   for (const auto& [large, at] : cases) {
-    const Curve<float> outer = large == &wide ? ellipse<float>(16, 0, 0, 2500, 2000, 1) : single;
-    const Curve<float> small = ellipse<float>(4, at[0], at[1], at[2], at[2], 0);
+    const Curve<T> outer = large == &wide ? ellipse<T>(16, 0, 0, 2500, 2000, 1) : single;
+    const Curve<T> small = ellipse<T>(4, at[0], at[1], at[2], at[2], 0);
     for (const bool largeFirst : {true, false}) {
-      const Curve<float>& first = largeFirst ? *large : small;
-      const Curve<float>& second = largeFirst ? small : *large;
-      Curve<float> ia, ib, pa, pb;
-      const float s = tri.interpolatedHeightResearch(outer, first, second, ia, ib, eps);
-      const float plain = plainSeparation(tri, outer, first, second, eps, pa, pb);
+      const Curve<T>& first = largeFirst ? *large : small;
+      const Curve<T>& second = largeFirst ? small : *large;
+      Curve<T> ia, ib, pa, pb;
+      const T s = tri.interpolatedHeightResearch(outer, first, second, ia, ib, eps);
+      const T plain = plainSeparation(tri, outer, first, second, eps, pa, pb);
       const std::string name = std::to_string(large->getNumVertices()) + " at " + std::to_string(at[0]) + "," +
                                std::to_string(at[1]) + (largeFirst ? " first" : " second");
       ASSERT_EQ(s, plain) << name;
@@ -259,6 +260,11 @@ TEST(CurveStackTriangulationBranching, LargeMemberSeparatesAsWhenMadeInFull) {
       }
     }
   }
+}
+
+TEST(CurveStackTriangulationBranching, LargeMemberSeparatesAsWhenMadeInFull) {
+  expectLargeMemberSeparatesAsWhenMadeInFull<float>();
+  expectLargeMemberSeparatesAsWhenMadeInFull<double>();
 }
 
 // With both end caps the branched body is closed and consistently wound once the duplicated bridge vertices
