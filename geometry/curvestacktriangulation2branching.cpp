@@ -447,7 +447,8 @@ private:
     made = std::numeric_limits<T>::quiet_NaN();  // neither scratch will hold a whole contour of t
     RowScratch<T>& largerScratch = firstLarger ? scratchA : scratchB;
     RowScratch<T>& smallerScratch = firstLarger ? scratchB : scratchA;
-    const Row<T>& small = interpolateRow(smaller.rowS, smaller.rowR, factor(smaller, t), e1, smaller.edge, smallerScratch);
+    const Row<T>& small =
+        interpolateRow(smaller.rowS, smaller.rowR, factor(smaller, t), e1, smaller.edge, smallerScratch);
     const Box<T> smallBox = small.box();
     if (!smallBox.finite()) return false;
     Segments<T>& chords = firstLarger ? segmentsA : segmentsB;
@@ -888,8 +889,7 @@ T CurveStackTriangulation2<T>::interpolatedHeightResearch(const Curve<T>& single
                     secondInterpolated);
 }
 
-// The point count of an interpolated contour follows its length over the finer mean edge length; a count that
-// is not a number or below 4 becomes 4, and a huge one (a member of almost no extent) is capped.
+// Made on coordinates in a row, as the join search makes its contours, so that both give the same numbers.
 template <class T>
 Curve<T> CurveStackTriangulation2<T>::curveInterpolation(const Curve<T>& source, const Curve<T>& target,
                                                          const T& t, const T& height, T sourceEdge,

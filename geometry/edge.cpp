@@ -93,8 +93,8 @@ bool Edge<T>::projectionTest(const Edge<T>& other, int a, int b, Vector<T>* out,
   const T p0[2] = {P0[a], P0[b]}, p1[2] = {P1[a], P1[b]}, q0[2] = {Q0[a], Q0[b]}, q1[2] = {Q1[a], Q1[b]};
   T S = T(0), D = T(0);
   if (!projectionsMeet(p0, p1, q0, q1, whole, &S, &D)) return false;
-  const T dPa = p1[0] - p0[0], dPb = p1[1] - p0[1];
   if (!out) return true;
+  const T dPa = p1[0] - p0[0], dPb = p1[1] - p0[1];
   Vector<T> point(2u);
   if constexpr (std::is_integral_v<T>) {
     const float s = float(S) / float(D);
