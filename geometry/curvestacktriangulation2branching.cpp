@@ -140,6 +140,13 @@ struct Row {
   }
 };
 
+// Whether segment pq lies wholly to one side of box b, so that it cannot meet it (finite coordinates).
+template <class T>
+bool apart(const T* p, const T* q, const Box<T>& b) {
+  return (p[0] < b.lo[0] && q[0] < b.lo[0]) || (p[0] > b.hi[0] && q[0] > b.hi[0]) ||
+         (p[1] < b.lo[1] && q[1] < b.lo[1]) || (p[1] > b.hi[1] && q[1] > b.hi[1]);
+}
+
 // Segments by the x and y of their two ends, with the box of them all.
 template <class T>
 struct Segments {
@@ -161,9 +168,7 @@ struct Segments {
     for (int i = 0; i < c.n; ++i) {
       const T* p = c.at(i);
       const T* q = c.at(i + 1 < c.n ? i + 1 : 0);
-      Box<T> edge = pointBox(p);
-      edge.add(q[0], q[1]);
-      if (edge.meets(near, T(0))) add(p, q);
+      if (!apart(p, q, near)) add(p, q);
     }
   }
 };
@@ -242,9 +247,10 @@ int sampleCount(T length, T sourceEdge, T targetEdge, int n, int targetCount) {
   return 4;
 }
 
-// W = F + k (D − F) into scratch.w, with its edge lengths; returns its length as Curve<T>::length sums it.
+// W = F + k (D − F) into scratch.w, with its arc lengths; returns the sample count its length asks for (see
+// curveInterpolation), or 0 when that length is not finite.
 template <class T>
-T interpolateOutline(const Row<T>& f, const Row<T>& d, T k, RowScratch<T>& scratch) {
+int interpolateOutline(const Row<T>& f, const Row<T>& d, T k, T sourceEdge, T targetEdge, RowScratch<T>& scratch) {
   static const char* where = "Curve<T> CurveStackTriangulation2<T>::curveInterpolation(...) const";
   const int n = f.n, space = f.space;
   if (n == 0 || d.n < n) raise<SizeError>(where, "Size mismatch");
@@ -254,19 +260,20 @@ T interpolateOutline(const Row<T>& f, const Row<T>& d, T k, RowScratch<T>& scrat
   w.resize(n, space);
   for (std::size_t i = 0; i < w.xyz.size(); ++i) w.xyz[i] = f.xyz[i] + (d.xyz[i] - f.xyz[i]) * k;
   CurveResampling<T>::edgeLengths(w.xyz.data(), n, space, scratch.lengths);
-  return CurveResampling<T>::closedLength(scratch.lengths);
+  const T length = CurveResampling<T>::closedLength(scratch.lengths);
+  if (!std::isfinite(length)) return 0;
+  CurveResampling<T>::closedArcLengths(scratch.lengths, scratch.arcs);
+  return sampleCount(length, sourceEdge, targetEdge, n, d.n);
 }
 
-// W = F + k (D − F), resampled to the count its length asks for (see curveInterpolation); returns the row
-// holding the result: the samples, or W itself when its length is not finite.
+// W = F + k (D − F), resampled to the count its length asks for; returns the row holding the result: the
+// samples, or W itself when its length is not finite (coordinates that are not numbers cannot be resampled).
 template <class T>
 const Row<T>& interpolateRow(const Row<T>& f, const Row<T>& d, T k, T sourceEdge, T targetEdge,
                              RowScratch<T>& scratch) {
-  const T length = interpolateOutline(f, d, k, scratch);
+  const int m = interpolateOutline(f, d, k, sourceEdge, targetEdge, scratch);
   const Row<T>& w = scratch.w;
-  if (!std::isfinite(length)) return w;  // coordinates that are not numbers cannot be resampled
-  const int m = sampleCount(length, sourceEdge, targetEdge, f.n, d.n);
-  CurveResampling<T>::closedArcLengths(scratch.lengths, scratch.arcs);
+  if (m == 0) return w;
   scratch.samples.resize(m, w.space);
   CurveResampling<T>::polygonSamples(w.xyz.data(), w.n, w.space, scratch.arcs, scratch.samples.xyz.data(), m);
   return scratch.samples;
@@ -281,17 +288,15 @@ const Row<T>& interpolateRow(const Row<T>& f, const Row<T>& d, T k, T sourceEdge
 template <class T>
 bool chordsNear(const Row<T>& f, const Row<T>& d, T extent, T k, T sourceEdge, T targetEdge, const Box<T>& near,
                 RowScratch<T>& scratch, Segments<T>& chords) {
-  if (f.n == 0 || d.n < f.n || d.space != f.space || f.space < 2) return false;
+  if (f.space < 2) return false;
   const T eps = std::numeric_limits<T>::epsilon();
   // No coordinate of W = F + k (D − F) is larger than this, F and D having none larger than extent.
   const T largest = extent * (1 + 2 * std::abs(k)) * (1 + 8 * eps);
   if (!(largest < std::numeric_limits<T>::max() / 8)) return false;
-  const T length = interpolateOutline(f, d, k, scratch);
-  if (!std::isfinite(length)) return false;
+  const int m = interpolateOutline(f, d, k, sourceEdge, targetEdge, scratch);
+  if (m == 0) return false;
   const Row<T>& w = scratch.w;
   const int n = w.n, space = w.space;
-  const int m = sampleCount(length, sourceEdge, targetEdge, f.n, d.n);
-  CurveResampling<T>::closedArcLengths(scratch.lengths, scratch.arcs);
   const std::vector<T>& arcs = scratch.arcs;
   const T perimeter = arcs[n];
   if (!std::isfinite(perimeter)) return false;
@@ -315,14 +320,9 @@ bool chordsNear(const Row<T>& f, const Row<T>& d, T extent, T k, T sourceEdge, T
   };
   scratch.ranges.clear();
   if (region.meets(pointBox(w.at(0)), T(0))) scratch.ranges.push_back({0, 0});
-  const T left = region.lo[0], right = region.hi[0], bottom = region.lo[1], top = region.hi[1];
   int count = 0;
   for (int j = 1; j <= n; ++j) {
-    const T* p = w.at(j - 1);
-    const T* q = w.at(j == n ? 0 : j);
-    const bool apart = (p[0] < left && q[0] < left) || (p[0] > right && q[0] > right) ||
-                       (p[1] < bottom && q[1] < bottom) || (p[1] > top && q[1] > top);
-    if (apart) continue;
+    if (apart(w.at(j - 1), w.at(j == n ? 0 : j), region)) continue;
     const int lo = j == 1 ? 1 : firstAbove(arcs[j - 1]);
     const int hi = j == n ? m - 1 : firstAbove(arcs[j]) - 1;
     if (lo > hi) continue;
