@@ -381,6 +381,10 @@ void VertexStack<T>::write(std::ostream& os) const {
     std::vector<std::size_t> starts(levels.size() + 1, 0);
     for (std::size_t k = 0; k < levels.size(); ++k)
       starts[k + 1] = starts[k] + static_cast<std::size_t>(levels[k]->getNumVertices());
+    // The first level starting at or after vertex i, whose header is still to come.
+    const auto firstLevelFrom = [&](std::size_t i) {
+      return static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end() - 1, i) - starts.begin());
+    };
     const auto headersAt = [&](TextOut& part, std::size_t i, std::size_t& k) {
       for (; k < levels.size() && starts[k] == i; ++k) {
         part.text("\n\n");
@@ -389,18 +393,15 @@ void VertexStack<T>::write(std::ostream& os) const {
     };
     out.inParallel(starts.back(), TextOut::itemsPerRun(static_cast<std::size_t>(space)),
                    [&](TextOut& part, std::size_t first, std::size_t last) {
-                     auto k = static_cast<std::size_t>(
-                         std::lower_bound(starts.begin(), starts.end() - 1, first) - starts.begin());
-                     auto level = static_cast<std::size_t>(
-                         std::upper_bound(starts.begin(), starts.end(), first) - starts.begin() - 1);
+                     std::size_t k = firstLevelFrom(first);
                      for (std::size_t i = first; i < last; ++i) {
                        headersAt(part, i, k);
-                       while (i >= starts[level + 1]) ++level;
-                       ShapeText::writeVertex(part, levels[level]->vertex(static_cast<int>(i - starts[level])), space);
+                       // Level k is now the first to start beyond i, so vertex i is in the level before it.
+                       const Vertices<T>& level = *levels[k - 1];
+                       ShapeText::writeVertex(part, level.vertex(static_cast<int>(i - starts[k - 1])), space);
                      }
                    });
-    std::size_t k = static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end() - 1, starts.back()) -
-                                             starts.begin());
+    std::size_t k = firstLevelFrom(starts.back());
     headersAt(out, starts.back(), k);
     os.flush();
   } catch (const std::ios_base::failure&) {
