@@ -20,8 +20,8 @@
 #include "stack/stackslice.h"
 #include "stack/stackvolume.h"
 #include "stack/stackwriter.h"
-#include "tests/stack/tempfolder.h"
 #include "tests/foundation/filetesting.h"
+#include "tests/stack/tempfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -51,8 +51,6 @@ protected:
     stack.addSlice(*slice);
     return *slice;
   }
-  static std::string contents(const fs::path& file) { return fileContents(file); }
-
 };
 
 }  // namespace
@@ -62,7 +60,7 @@ TEST_F(WrittenFiles, EmptyStackGivesTheHeaderOnly) {
   stack.setName("e");
   StackWriter writer;
   ASSERT_TRUE(writer.write(stack, (folder / "e.vyr").string()));
-  EXPECT_EQ(contents(folder / "e.vyr"),
+  EXPECT_EQ(fileContents(folder / "e.vyr"),
             "FileFormatVersion 1.04;\nSTACK \"e\";\nLengthUnitScale -6;\nPIXASPECT 1;\nPIXWIDTH 1;\nRELPOSITION 0;\n"
             "LASTSEGMENTEDSLICE \"\";\nLASTREGISTEREDSLICE \"\";\nAnnotation \"\";\nAbsoluteImagesPathPolicy false;\n"
             "InvertZAxis false;\n");
@@ -101,7 +99,7 @@ TEST_F(WrittenFiles, SlicesModelsAndPosesReadBackAsWritten) {
 
   const fs::path file = folder / "round.vyr";
   ASSERT_TRUE(StackWriter().write(stack, file.string()));
-  const std::string text = contents(file);
+  const std::string text = fileContents(file);
   EXPECT_NE(text.find("Annotation \"a__SC__b __DQ__c__DQ__\";\n"), std::string::npos);
   EXPECT_NE(text.find("\nImagesPath \"img/\";\n\nSLICE \"second\" \"b.img\";\n"), std::string::npos);
   EXPECT_NE(text.find("\nImagesPath \"\";\n\nSLICE \"third\""), std::string::npos);
@@ -162,7 +160,7 @@ TEST_F(WrittenFiles, MosaicsPlanesAndPosesAsWritten) {
 
   const fs::path file = folder / "parts.vyr";
   ASSERT_TRUE(StackWriter().write(stack, file.string()));
-  const std::string text = contents(file);
+  const std::string text = fileContents(file);
   const std::string header = "InvertZAxis false;\n";
   // Tiles by their file parts, numbered from 1 row after row, the unset one left out; planes by number.
   EXPECT_EQ(text.substr(text.find(header) + header.size()),
@@ -196,7 +194,7 @@ TEST_F(WrittenFiles, NamesThatWouldNotReadBackAreRefused) {
   stack.setName("ok");
   const fs::path file = folder / "keep.vyr";
   ASSERT_TRUE(StackWriter().write(stack, file.string()));
-  const std::string before = contents(file);
+  const std::string before = fileContents(file);
   for (const char* bad : {"a#b", "two\nlines"}) {
     auto* model = new Model;
     model->setName(bad);
@@ -204,19 +202,19 @@ TEST_F(WrittenFiles, NamesThatWouldNotReadBackAreRefused) {
     EXPECT_THROW(StackWriter().write(stack, file.string()), ValueError) << bad;
     stack.deleteModel(0);
   }
-  EXPECT_EQ(contents(file), before);
+  EXPECT_EQ(fileContents(file), before);
 }
 
 TEST_F(WrittenFiles, AFailureLeavesTheOldFileWhole) {
   Stack stack;
   const fs::path file = folder / "whole.vyr";
   ASSERT_TRUE(StackWriter().write(stack, file.string()));
-  const std::string before = contents(file);
+  const std::string before = fileContents(file);
   auto* slice = new StackSlice;
   slice->setStack(stack);
   stack.addSlice(*slice);
   EXPECT_ANY_THROW(StackWriter().write(stack, file.string()));
-  EXPECT_EQ(contents(file), before);
+  EXPECT_EQ(fileContents(file), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
 }
 
@@ -303,14 +301,14 @@ TEST_F(RoundTrips, ReadWriteReadGivesTheSameDocumentWhereverTheFileIsWritten) {
     readClean(original, c.source);
     ASSERT_EQ(original.getNumSlices(), 5);
     ASSERT_TRUE(StackWriter().write(original, c.target));
-    const std::string written = contents(c.target);
+    const std::string written = fileContents(c.target);
     Stack back;
     readClean(back, c.target);
     EXPECT_EQ(describe(back), describe(original));
     EXPECT_EQ(back.getAbsoluteImagesPathPolicy(), original.getAbsoluteImagesPathPolicy());
     // A second round writes the same text: nothing piles up from one round to the next.
     ASSERT_TRUE(StackWriter().write(back, c.target));
-    EXPECT_EQ(contents(c.target), written);
+    EXPECT_EQ(fileContents(c.target), written);
   }
 }
 

@@ -1,6 +1,5 @@
 // Runs the built vyrexport like a user would, in a scratch directory, and checks its files, messages and exit codes.
 #include <gtest/gtest.h>
-#include "tests/foundation/filetesting.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,8 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/foundation/filetesting.h"
 
 namespace fs = std::filesystem;
 
@@ -22,8 +22,6 @@ struct Outcome {
   std::string out;
   std::string err;
 };
-
-std::string readFile(const fs::path& path) { return fileContents(path); }
 
 void writeFile(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -54,8 +52,8 @@ protected:
     const std::string command = "cd '" + dir.string() + "' && timeout 20 '" + VYREXPORT_PATH + "' " + arguments +
                                 " <stdin.txt >stdout.txt 2>stderr.txt";
     const int status = std::system(command.c_str());
-    Outcome result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir / "stdout.txt"),
-               readFile(dir / "stderr.txt")};
+    Outcome result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileContents(dir / "stdout.txt"),
+               fileContents(dir / "stderr.txt")};
     fs::remove(dir / "stdout.txt");
     fs::remove(dir / "stderr.txt");
     fs::remove(dir / "stdin.txt");
@@ -158,13 +156,13 @@ TEST_F(VyrExport, ExportsEveryModelInStackCoordinates) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(readFile(dir / "demo-outline.cs"),
+  EXPECT_EQ(fileContents(dir / "demo-outline.cs"),
             "# 2\n# 3\n# 3\n\n\n# 4\n-12 18 0\n8 18 0\n8 -12 0\n-12 -12 0\n"
             "\n\n# 4\n18 27 10\n18 -3 10\n-2 -3 10\n-2 27 10\n"
             "\n\n# 4\n28 21 35\n28 1 35\n-2 1 35\n-2 21 35\n");
-  EXPECT_EQ(readFile(dir / "demo-path.cs"), "# 3\n# 3\n# 2\n\n\n# 3\n0 0 0\n20 0 0\n20 30 0\n\n\n# 2\n10 1 40\n14 1 40\n");
-  EXPECT_EQ(readFile(dir / "demo-marks.vs"), "# 7\n# 3\n# 2\n\n\n# 1\n-512 768 0\n\n\n# 2\n10 9 10\n98 177 10\n");
-  const std::string mesh = readFile(dir / "demo-outline.tm");
+  EXPECT_EQ(fileContents(dir / "demo-path.cs"), "# 3\n# 3\n# 2\n\n\n# 3\n0 0 0\n20 0 0\n20 30 0\n\n\n# 2\n10 1 40\n14 1 40\n");
+  EXPECT_EQ(fileContents(dir / "demo-marks.vs"), "# 7\n# 3\n# 2\n\n\n# 1\n-512 768 0\n\n\n# 2\n10 9 10\n98 177 10\n");
+  const std::string mesh = fileContents(dir / "demo-outline.tm");
   EXPECT_EQ(firstLines(mesh, 4), "# 8\n# 3\n# 12\n-12 18 0 \n");
   EXPECT_NE(mesh.find("\n# 20\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir / "demo-path.tm"));
@@ -207,7 +205,7 @@ Q4RDATA 260,250 256;
             "  4: Error on PRIMITIVE: invalid argument.\n"
             "  5: Error on Q4RITEM: invalid argument.\n"
             "  6: Error: Q4RDATA is invalid in this context.\n");
-  EXPECT_EQ(readFile(dir / "legacy-m.cs"), "# 3\n# 3\n# 2\n\n\n# 2\n2 1.5 -0\n0 0 -0\n\n\n# 2\n0 0 -4\n1 -1 -4\n");
+  EXPECT_EQ(fileContents(dir / "legacy-m.cs"), "# 3\n# 3\n# 2\n\n\n# 2\n2 1.5 -0\n0 0 -0\n\n\n# 2\n0 0 -4\n1 -1 -4\n");
 }
 
 TEST_F(VyrExport, UnknownModelIsReportedAfterTheLog) {
@@ -240,7 +238,7 @@ TEST_F(VyrExport, ExistingShapeFileIsReplacedOnlyOnYes) {
     const Outcome r = run("demo.vyr path", c.answer);
     EXPECT_EQ(r.exitCode, 0) << c.answer;
     EXPECT_EQ(r.err, "Overwrite existing file demo-path.cs? [y/n] ");
-    EXPECT_EQ(readFile(dir / "demo-path.cs") != "old", c.replaced) << c.answer;
+    EXPECT_EQ(fileContents(dir / "demo-path.cs") != "old", c.replaced) << c.answer;
   }
 }
 
@@ -250,18 +248,18 @@ TEST_F(VyrExport, OneCharacterAnswersOneQuestion) {
   writeFile(dir / "demo-marks.vs", "old");
   const Outcome r = run("-all demo.vyr", "yes\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(readFile(dir / "demo-path.cs"), "old");
-  EXPECT_EQ(readFile(dir / "demo-marks.vs"), "old");
+  EXPECT_NE(fileContents(dir / "demo-path.cs"), "old");
+  EXPECT_EQ(fileContents(dir / "demo-marks.vs"), "old");
 }
 
 TEST_F(VyrExport, AnExistingMeshEndsTheRunWithAnError) {
   writeFile(dir / "demo.vyr", kDemo);
   ASSERT_EQ(run("demo.vyr outline").exitCode, 0);
-  const std::string mesh = readFile(dir / "demo-outline.tm");
+  const std::string mesh = fileContents(dir / "demo-outline.tm");
   const Outcome r = run("demo.vyr outline", "y\n");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("File already exists"), std::string::npos) << r.err;
-  EXPECT_EQ(readFile(dir / "demo-outline.tm"), mesh);
+  EXPECT_EQ(fileContents(dir / "demo-outline.tm"), mesh);
 }
 
 TEST_F(VyrExport, ModelNamesCannotLeaveTheCurrentDirectory) {
@@ -308,9 +306,9 @@ TriangulationTag End;
 )");
   const Outcome r = run("vm.vyr cell");
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(readFile(dir / "vm-cell.cs"),
+  EXPECT_EQ(fileContents(dir / "vm-cell.cs"),
             "# 2\n# 3\n# 2\n\n\n# 4\n-1 2 0\n1 2 0\n1 -2 0\n-1 -2 0\n\n\n# 3\n-1 2 2.5\n1 2 2.5\n1 -2 2.5\n");
-  const std::string mesh = readFile(dir / "vm-cell.tm");
+  const std::string mesh = fileContents(dir / "vm-cell.tm");
   EXPECT_EQ(firstLines(mesh, 3), "# 8\n# 3\n# 7\n");
   EXPECT_NE(mesh.find("\n# 10\n"), std::string::npos) << mesh;
 }
@@ -394,7 +392,7 @@ TEST_F(VyrExport, RealsThatAreNotNumbersAreLoggedAndSkipped) {
             "2 errors/warnings were encountered: \n"
             "  0: Error on PIXWIDTH: invalid argument.\n"
             "  1: Error on RELDEPTH: invalid argument.\n");
-  EXPECT_EQ(readFile(dir / "n-m.cs"),
+  EXPECT_EQ(fileContents(dir / "n-m.cs"),
             "# 2\n# 3\n# 2\n\n\n# 4\n-492 492 0\n-472 492 0\n-472 472 0\n-492 472 0\n"
             "\n\n# 4\n-492 492 3\n-472 492 3\n-472 472 3\n-492 472 3\n");
 }
