@@ -225,7 +225,7 @@ void TriMesh<T>::computeNormals() {
     checkIndexes("void TriMesh<T>::computeNormals()");
     const int n = this->getNumVertices();
     Vertices<T> fresh(this->getSpace(), n, 0, 0);
-    for (int i = 0; i < n; ++i) std::fill_n(fresh[i].data(), fresh[i].getSize(), T(0));
+    for (int i = 0; i < n; ++i) fresh[i].setZeros();
     addFaceNormals(fresh);
     const int run = 1 << 14;
     ParallelLoop::run(static_cast<std::size_t>((n + run - 1) / run), [&](std::size_t r) {
