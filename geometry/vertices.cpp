@@ -237,10 +237,8 @@ int Vertices<T>::findMin(int c) const {
 }
 
 namespace {
-const char* const noVertex = "This shape contains no vertex";
-}
 
-namespace {
+const char* const noVertex = "This shape contains no vertex";
 
 // The coordinates of every vertex in one array, or false when some vertex has not d of them. Coordinate-major
 // and laid out twice over (shifted), so that every cyclic shift reads one contiguous run; vertex-major otherwise.
@@ -262,7 +260,6 @@ bool flatCoordinates(const Vertices<T>& v, int d, bool shifted, std::vector<T>& 
   }
   return true;
 }
-
 
 // The closest pair of two vertex lists, both flat and vertex-major with d finite coordinates each, as the
 // exhaustive search finds it: the least squared distance summed as Vector::sdistance sums it, ties to the
@@ -381,7 +378,6 @@ Vector<int> Vertices<T>::closestPointMap(const Vertices<T>& other) const {
   }
   return map;
 }
-
 
 template <class T>
 int Vertices<T>::findMatch(const Vertices<T>& other) const {
