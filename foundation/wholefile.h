@@ -67,9 +67,10 @@ public:
   void finish();
 
   static constexpr std::size_t blockSize = std::size_t(1) << 20;
-  static constexpr std::size_t directSize = blockSize / 8;
 
 private:
+  static constexpr std::size_t directSize = blockSize / 8;
+
   // The stream of one whole file, known as such by behind().
   class Stream : public std::ostream {
   public:
