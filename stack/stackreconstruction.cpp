@@ -1,7 +1,6 @@
 #include "stack/stackreconstruction.h"
 
 #include "foundation/sizeerror.h"
-
 #include "geometry/curve.h"
 #include "geometry/curvestack.h"
 #include "geometry/vertexserver.h"
@@ -19,7 +18,6 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace {
