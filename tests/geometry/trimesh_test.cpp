@@ -356,6 +356,8 @@ TEST(TriMeshTopology, AddedVerticesHaveEmptyStarsAndDroppedOnesLoseTheirs) {
   EXPECT_TRUE(mesh.star(2).empty());
 }
 
+namespace {
+
 // The stars as plain lists, kept by the rules the mesh documents, to follow the mesh through a run of edits.
 class StarModel {
 public:
@@ -407,6 +409,8 @@ void expectStars(const TriMesh<float>& mesh, const StarModel& model, const char*
     EXPECT_EQ(mesh.neighbours(v), around) << step << ", vertex " << v;
   }
 }
+
+}  // namespace
 
 // Stars are recorded by setTriangles and read and then only edited: triangles added later stay out of them,
 // removals renumber them, a smaller size drops them, and copies carry them, whenever they are first asked for.
