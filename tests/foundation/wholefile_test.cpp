@@ -11,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 
 #include "foundation/filewriteerror.h"
 #include "tests/foundation/filetesting.h"

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "stack/stack.h"
 #include "stack/stackwriter.h"
