@@ -4,7 +4,6 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "foundation/filewriteerror.h"
 #include "foundation/matherror.h"
@@ -15,8 +14,8 @@
 #include "geometry/vertexstack.h"
 #include "linalg/tovelsquarematrix.h"
 #include "shapetesting.h"
-#include "tests/stack/tempfolder.h"
 #include "tests/foundation/filetesting.h"
+#include "tests/stack/tempfolder.h"
 
 using shapetesting::expectError;
 using shapetesting::expectNear;
