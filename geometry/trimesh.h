@@ -46,6 +46,8 @@ public:
   void removeTriangle(unsigned int t);
   void remove(unsigned int v);
   Triangle<T> triangle(unsigned int t) const;
+  // The first of these after an edit indexes every star at once, so one mesh must not take them from several
+  // threads at the same time.
   std::vector<unsigned int> star(unsigned int v) const;
   std::vector<unsigned int> neighbours(unsigned int v) const;
 
