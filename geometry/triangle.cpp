@@ -44,14 +44,10 @@ Triangle<T>* Triangle<T>::clone() const {
 template <class T>
 void Triangle<T>::crossNormal(const Vector<T>& v0, const Vector<T>& v1, const Vector<T>& v2, bool unit,
                               T out[3]) {
-  if (v0.getSize() != 3 || v1.getSize() != 3 || v2.getSize() != 3) {
-    // Only the vector operations know the texts of these refusals; they throw before returning.
-    const Vector<T> product = (v1 - v0).vectorProduct(v2 - v1);
-    for (int c = 0; c < 3; ++c) out[c] = product[c];
-    if (unit) unitLength(out);
-  } else {
-    crossNormal(v0.data(), v1.data(), v2.data(), unit, out);
-  }
+  // Only the vector operations know the texts of these refusals; with a point that is not three-dimensional
+  // the difference or the product always throws.
+  if (v0.getSize() != 3 || v1.getSize() != 3 || v2.getSize() != 3) (v1 - v0).vectorProduct(v2 - v1);
+  crossNormal(v0.data(), v1.data(), v2.data(), unit, out);
 }
 
 template <class T>
