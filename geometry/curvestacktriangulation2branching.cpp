@@ -567,7 +567,10 @@ public:
       }
       if (!heap.empty() && heap.front().separation >= theta) break;
       if (theta <= lowest) break;
-      T next = theta > 1 ? T(1) - T(1) / 32 : T(1) - 2 * (T(1) - theta);
+      // Members that lie apart separate close to 1, and a pair is searched only once the threshold can reach
+      // it: starting close to 1 keeps the pairs that lie farther apart from being searched at all, while a
+      // lowering costs no more than a pass over the boxes.
+      T next = theta > 1 ? T(1) - T(1) / 4096 : T(1) - 2 * (T(1) - theta);
       if (!heap.empty()) next = std::min(next, heap.front().separation);
       lowerThreshold(std::max(next, lowest));
     }
