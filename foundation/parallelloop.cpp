@@ -14,7 +14,49 @@
 
 namespace {
 
-// Threads made once and kept: a loop costs a wake-up, not a thread start, so even short loops pay.
+// One loop under way. Its indexes go one at a time to whichever thread asks next: the caller and any workers
+// that join it.
+class Loop {
+public:
+  Loop(std::size_t count, const std::function<void(std::size_t)>& body) : count(count), body(body) {}
+
+  // Runs indexes until none is left to hand out.
+  void work() {
+    for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
+      try {
+        body(k);
+      } catch (...) {
+        const std::lock_guard<std::mutex> hold(failureLock);
+        if (k < failedAt) {
+          failedAt = k;
+          failure = std::current_exception();
+        }
+      }
+      ended.fetch_add(1, std::memory_order_acq_rel);
+    }
+  }
+
+  bool open() const { return next.load(std::memory_order_relaxed) < count; }
+  bool done() const { return ended.load(std::memory_order_acquire) == count && helpers.load() == 0; }
+  void rethrow() const {
+    if (failure) std::rethrow_exception(failure);
+  }
+
+  std::atomic<unsigned> helpers{0};  // workers inside work(); the loop must outlive them
+
+private:
+  const std::size_t count;
+  const std::function<void(std::size_t)>& body;
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> ended{0};
+  std::mutex failureLock;
+  std::size_t failedAt = SIZE_MAX;
+  std::exception_ptr failure;
+};
+
+// Threads made once and kept: a loop costs a wake-up, not a thread start, so even short loops pay. Loops may
+// run inside loops and come from several callers at once: idle workers join the newest loop that has indexes
+// left, since its caller is waiting on it, and every caller works on its own loop, so each loop ends.
 class Pool {
 public:
   static Pool& instance() {
@@ -22,26 +64,22 @@ public:
     return pool;
   }
 
-  // Runs work on every worker and on the caller, and returns when all have ended. False, without running
-  // anything, when the pool is already at work (a loop inside a loop, or two callers at once).
-  bool run(const std::function<void()>& work) {
-    bool idle = false;
-    if (!busy.compare_exchange_strong(idle, true)) return false;
-    job = &work;
-    pending.store(workers.size(), std::memory_order_relaxed);
+  void run(Loop& loop) {
     {
       const std::lock_guard<std::mutex> hold(lock);
+      loops.push_back(&loop);
       generation.fetch_add(1, std::memory_order_release);
     }
     wake.notify_all();
-    work();
-    if (!spinUntil([&] { return pending.load(std::memory_order_acquire) == 0; })) {
-      std::unique_lock<std::mutex> hold(lock);
-      finished.wait(hold, [&] { return pending.load(std::memory_order_acquire) == 0; });
+    loop.work();
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      loops.erase(std::find(loops.begin(), loops.end(), &loop));
     }
-    job = nullptr;
-    busy.store(false);
-    return true;
+    if (!spinUntil([&] { return loop.done(); })) {
+      std::unique_lock<std::mutex> hold(lock);
+      finished.wait(hold, [&] { return loop.done(); });
+    }
   }
 
   Pool(const Pool&) = delete;
@@ -67,7 +105,7 @@ private:
     for (std::thread& t : workers) t.join();
   }
 
-  // Loops often follow one another closely: a worker looks for the next one for a short while before it
+  // Loops often follow one another closely: a thread looks for what it waits for a short while before it
   // sleeps, since a wake-up costs about as much as a small loop.
   template <class Ready>
   static bool spinUntil(Ready ready) {
@@ -78,30 +116,47 @@ private:
     return ready();
   }
 
+  // The newest loop with indexes left, joined; null when there is none. `seen` is the generation looked at.
+  Loop* join(std::uint64_t& seen) {
+    const std::lock_guard<std::mutex> hold(lock);
+    seen = generation.load(std::memory_order_acquire);
+    for (auto loop = loops.rbegin(); loop != loops.rend(); ++loop)
+      if ((*loop)->open()) {
+        (*loop)->helpers.fetch_add(1);
+        return *loop;
+      }
+    return nullptr;
+  }
+
+  void leave(Loop& loop) {
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      loop.helpers.fetch_sub(1);  // from here on the caller may end the loop
+    }
+    finished.notify_all();
+  }
+
   void serve() {
     std::uint64_t seen = 0;
     for (;;) {
+      if (Loop* loop = join(seen)) {
+        loop->work();
+        leave(*loop);
+        continue;
+      }
       auto fresh = [&] { return generation.load(std::memory_order_acquire) != seen; };
       if (!spinUntil(fresh)) {
         std::unique_lock<std::mutex> hold(lock);
         wake.wait(hold, [&] { return stopping || fresh(); });
         if (stopping) return;
       }
-      seen = generation.load(std::memory_order_acquire);
-      (*job)();
-      if (pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        const std::lock_guard<std::mutex> hold(lock);
-        finished.notify_one();
-      }
     }
   }
 
-  std::atomic<bool> busy{false};
   std::mutex lock;
   std::condition_variable wake, finished;
   std::vector<std::thread> workers;
-  const std::function<void()>* job = nullptr;
-  std::atomic<std::size_t> pending{0};
+  std::vector<Loop*> loops;  // the loops under way, oldest first
   std::atomic<std::uint64_t> generation{0};
   bool stopping = false;
 };
@@ -122,23 +177,10 @@ unsigned ParallelLoop::threads() {
 
 void ParallelLoop::run(std::size_t count, const std::function<void(std::size_t)>& body) {
   if (count == 0) return;
-  std::atomic<std::size_t> next{0};
-  std::mutex failureLock;
-  std::size_t failedAt = count;
-  std::exception_ptr failure;
-  const std::function<void()> work = [&] {
-    for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
-      try {
-        body(k);
-      } catch (...) {
-        const std::lock_guard<std::mutex> hold(failureLock);
-        if (k < failedAt) {
-          failedAt = k;
-          failure = std::current_exception();
-        }
-      }
-    }
-  };
-  if (count == 1 || !Pool::instance().run(work)) work();
-  if (failure) std::rethrow_exception(failure);
+  Loop loop(count, body);
+  if (count == 1)
+    loop.work();
+  else
+    Pool::instance().run(loop);
+  loop.rethrow();
 }

@@ -4,7 +4,8 @@
 
 // Runs independent pieces of work on the machine's cores. Each index is run exactly once, on some thread, in
 // no set order; the call returns when all have ended. Work that must come out in order is kept by index and
-// put together by the caller, so results never depend on the number of threads.
+// put together by the caller, so results never depend on the number of threads. A body may run a loop of its
+// own: threads that have nothing else to do help with it.
 class ParallelLoop {
 public:
   // body(k) for every k < count. If some bodies throw, the exception of the lowest such index is rethrown
