@@ -540,14 +540,24 @@ template <class T>
 template <class Step>
 std::size_t CurveStackTriangulation2<T>::walkBand(const Curve<T>& lower, const Curve<T>& upper, Step step) const {
   Band computed;
-  const Band* planned = plan ? plan->find(lower, upper) : nullptr;
-  if (!planned) computeTriangulationCode(computed.code, computed.lowerStart, computed.upperStart, lower, upper);
-  const Band& band = planned ? *planned : computed;
+  return walkCode(bandOf(lower, upper, computed), lower.getNumVertices(), upper.getNumVertices(), step);
+}
+
+template <class T>
+const typename CurveStackTriangulation2<T>::Band& CurveStackTriangulation2<T>::bandOf(const Curve<T>& lower,
+                                                                                     const Curve<T>& upper,
+                                                                                     Band& computed) const {
+  if (const Band* planned = plan ? plan->find(lower, upper) : nullptr) return *planned;
+  computeTriangulationCode(computed.code, computed.lowerStart, computed.upperStart, lower, upper);
+  return computed;
+}
+
+template <class T>
+template <class Step>
+std::size_t CurveStackTriangulation2<T>::walkCode(const Band& band, int nL, int nU, Step step) {
   const TriangulationCode& code = band.code;
   unsigned int i = band.lowerStart;
   unsigned int j = band.upperStart;
-  const int nL = lower.getNumVertices();
-  const int nU = upper.getNumVertices();
   for (bool upperStep : code) {
     if (upperStep) {
       const unsigned int j1 = wrapNext<T>(j, nU);
@@ -602,7 +612,15 @@ T CurveStackTriangulation2<T>::meshCost5(const Curve<T>& lower, const Curve<T>& 
 template <class T>
 void CurveStackTriangulation2<T>::computeMeshBetweenTwoCurves(const Curve<T>& lower, unsigned int lowerOffset,
                                                               const Curve<T>& upper, unsigned int upperOffset) {
-  walkBand(lower, upper, [&](bool upperStep, unsigned int i, unsigned int i1, unsigned int j, unsigned int j1) {
+  Band computed;
+  meshBand(bandOf(lower, upper, computed), lower.getNumVertices(), lowerOffset, upper.getNumVertices(),
+           upperOffset);
+}
+
+template <class T>
+void CurveStackTriangulation2<T>::meshBand(const Band& band, int nL, unsigned int lowerOffset, int nU,
+                                           unsigned int upperOffset) {
+  walkCode(band, nL, nU, [&](bool upperStep, unsigned int i, unsigned int i1, unsigned int j, unsigned int j1) {
     if (upperStep)
       mesh->addTriangle(lowerOffset + i, upperOffset + j1, upperOffset + j);
     else

@@ -126,6 +126,13 @@ private:
   class BandPlan;
   class Junction;
 
+  // The band of two contours: the plan's, or worked out into `computed`.
+  const Band& bandOf(const Curve<T>& lower, const Curve<T>& upper, Band& computed) const;
+  template <class Step>
+  static std::size_t walkCode(const Band& band, int nL, int nU, Step step);
+  // Adds the triangles of a band between the nL contour vertices from lowerOffset and the nU from upperOffset.
+  void meshBand(const Band& band, int nL, unsigned int lowerOffset, int nU, unsigned int upperOffset);
+
   void sweep(const ContourList& contours, const std::vector<CurveStackTriangulationContourTag>& contourTags);
   // The groups of contours that localTriangulation meshes together, a lower and an upper list each.
   std::vector<std::pair<std::vector<unsigned int>, std::vector<unsigned int>>> bandGroups(

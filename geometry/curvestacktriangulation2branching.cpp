@@ -5,11 +5,13 @@
 #include <cmath>
 #include <limits>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <unordered_map>
 #include <memory>
 #include <utility>
 
+#include "foundation/parallelloop.h"
 #include "foundation/sizeerror.h"
 #include "geometry/curve.h"
 #include "geometry/curvestack.h"
@@ -544,12 +546,15 @@ public:
   void admit(unsigned int position) {
     boxes.push_back(boxOf(*group[position]));
     sides.emplace_back();
+    sideFailures.emplace_back();
     classes.push_back(contentClass(position));
     used.push_back(false);
     T t0, t1;
     if (!parameters(theta, t0, t1)) return;
+    Pairs pairs;
     for (unsigned int x = 0; x < position; ++x)
-      if (!used[x] && reachable(x, position, theta)) score(x, position);
+      if (!used[x] && reachable(x, position, theta)) pairs.push_back({x, position});
+    score(pairs);
   }
 
   void markUsed(unsigned int position) {
@@ -585,10 +590,12 @@ public:
 
 private:
   struct Candidate {
-    T separation;
+    T separation = std::numeric_limits<T>::quiet_NaN();
     Curve<T> first;
     Curve<T> second;
   };
+
+  typedef std::vector<std::pair<unsigned int, unsigned int>> Pairs;
 
   struct Scored {
     T separation;
@@ -624,25 +631,63 @@ private:
     return id;
   }
 
-  const Candidate& candidate(unsigned int p, unsigned int q) {
-    const std::uint64_t key = static_cast<std::uint64_t>(classes[p]) << 32 | classes[q];
-    auto found = searched.find(key);
-    if (found != searched.end()) return found->second;
-    Candidate c;
-    c.separation = separation(PairInterpolation<T>(single, side(p), side(q)), precision, c.first, c.second);
-    return searched.emplace(key, std::move(c)).first->second;
+  std::uint64_t key(unsigned int p, unsigned int q) const {
+    return static_cast<std::uint64_t>(classes[p]) << 32 | classes[q];
   }
 
-  const InterpolationSide<T>& side(unsigned int position) {
-    if (!sides[position]) sides[position] = std::make_unique<InterpolationSide<T>>(single, *group[position]);
+  const Candidate& candidate(unsigned int p, unsigned int q) const { return searched.find(key(p, q))->second; }
+
+  // Searches the pairs whose contents were not searched before, side by side on the machine's cores, and puts
+  // the pairs that separate on the heap. A failure comes out as the first failing pair in order would have
+  // raised it, searched alone: its first member's side, then its second's, then its search.
+  void score(const Pairs& pairs) {
+    Pairs fresh;
+    std::vector<Candidate*> found;
+    for (const auto& [p, q] : pairs) {
+      const auto [slot, added] = searched.try_emplace(key(p, q));
+      if (!added) continue;
+      fresh.push_back({p, q});
+      found.push_back(&slot->second);
+    }
+    makeSides(fresh);
+    ParallelLoop::run(fresh.size(), [&](std::size_t k) {
+      const auto [p, q] = fresh[k];
+      const InterpolationSide<T>& first = side(p);
+      const InterpolationSide<T>& second = side(q);
+      Candidate& c = *found[k];
+      c.separation = separation(PairInterpolation<T>(single, first, second), precision, c.first, c.second);
+    });
+    for (const auto& [p, q] : pairs) {
+      const T s = candidate(p, q).separation;
+      if (!(s > 0)) continue;
+      heap.push_back({s, p, q});
+      std::push_heap(heap.begin(), heap.end(), lower);
+    }
+  }
+
+  // The sides the pairs need that are not made yet; one that fails keeps its failure for the pairs that need it.
+  void makeSides(const Pairs& pairs) {
+    std::vector<unsigned int> missing;
+    std::vector<bool> listed(sides.size());
+    for (const auto& [p, q] : pairs)
+      for (const unsigned int position : {p, q})
+        if (!sides[position] && !listed[position]) {
+          listed[position] = true;
+          missing.push_back(position);
+        }
+    ParallelLoop::run(missing.size(), [&](std::size_t k) {
+      const unsigned int position = missing[k];
+      try {
+        sides[position] = std::make_unique<InterpolationSide<T>>(single, *group[position]);
+      } catch (...) {
+        sideFailures[position] = std::current_exception();
+      }
+    });
+  }
+
+  const InterpolationSide<T>& side(unsigned int position) const {
+    if (sideFailures[position]) std::rethrow_exception(sideFailures[position]);
     return *sides[position];
-  }
-
-  void score(unsigned int p, unsigned int q) {
-    const T s = candidate(p, q).separation;
-    if (!(s > 0)) return;
-    heap.push_back({s, p, q});
-    std::push_heap(heap.begin(), heap.end(), lower);
   }
 
   // Whether the pair's separation can reach theta: the search ends within one precision step above the last
@@ -676,8 +721,9 @@ private:
   // Searches every pair not yet joined that the lower threshold lets through and the current one did not.
   void lowerThreshold(T next) {
     const unsigned int k = static_cast<unsigned int>(boxes.size());
+    Pairs pairs;
     auto consider = [&](unsigned int p, unsigned int q) {
-      if (reachable(p, q, next) && !reachable(p, q, theta)) score(p, q);
+      if (reachable(p, q, next) && !reachable(p, q, theta)) pairs.push_back({p, q});
     };
     const unsigned int n = sweepable();
     sweepOriginals(n, next, consider);
@@ -685,6 +731,7 @@ private:
       if (!used[q])
         for (unsigned int p = 0; p < q; ++p)
           if (!used[p]) consider(p, q);
+    score(pairs);
     theta = next;
   }
 
@@ -729,6 +776,7 @@ private:
   std::unordered_map<std::size_t, std::vector<unsigned int>> byHash;
   std::unordered_map<std::uint64_t, Candidate> searched;
   std::vector<std::unique_ptr<InterpolationSide<T>>> sides;  // of the members not yet joined, once asked for
+  std::vector<std::exception_ptr> sideFailures;
   std::vector<Scored> heap;
 };
 
@@ -770,7 +818,8 @@ public:
 
   void run() {
     for (unsigned int pass = 0; pass + 1 < n; ++pass) joinPass();
-    for (const JoinRecord& r : records) meshHalves(r);
+    for (std::size_t from = 0; from < records.size(); from += recordsPerRun)
+      meshHalves(from, std::min(records.size(), from + recordsPerRun));
     const JoinRecord& last = records.back();
     owner.stackOrderBand(singleFirst, single, singleOffset, *group[last.joined], last.offset);
   }
@@ -810,19 +859,57 @@ private:
     return position < n ? groupOffsets[position] : records[position - n].offset;
   }
 
-  // Each half of a joined contour meets the member it was interpolated towards.
-  void meshHalves(const JoinRecord& r) {
-    const int nA = r.firstSize;
-    const int nB = group[r.joined]->getNumVertices() - nA - 2;
-    const Curve<T> firstHalf = owner.meshCurve(r.offset + 1, nA);
-    const Curve<T> secondHalf = owner.meshCurve(r.offset + nA + 2, nB);
-    const Curve<T>& memberA = *group[r.first];
-    const Curve<T>& memberB = *group[r.second];
-    const unsigned int offA = offsetOf(r.first), offB = offsetOf(r.second);
-    const unsigned int halfA = r.offset + 1, halfB = r.offset + nA + 2;
-    owner.stackOrderBand(singleFirst, firstHalf, halfA, memberA, offA);
-    owner.stackOrderBand(singleFirst, secondHalf, halfB, memberB, offB);
+  // A band between a half of a joined contour and the member it was interpolated towards.
+  struct HalfBand {
+    Curve<T> half;
+    unsigned int halfOffset = 0;
+    const Curve<T>* member = nullptr;
+    unsigned int memberOffset = 0;
+    Band band;
+    std::exception_ptr failure;
+  };
+
+  // The halves take the side nearer the single contour.
+  const Curve<T>& lowerOf(const HalfBand& b) const { return singleFirst ? b.half : *b.member; }
+  const Curve<T>& upperOf(const HalfBand& b) const { return singleFirst ? *b.member : b.half; }
+
+  void describe(HalfBand& b, int offset, int size, unsigned int member) const {
+    b.half = owner.meshCurve(offset, size);
+    b.halfOffset = static_cast<unsigned int>(offset);
+    b.member = group[member];
+    b.memberOffset = offsetOf(member);
   }
+
+  // The bands of the halves of records [from, to): each half meets the member it was interpolated towards. A
+  // band's walk depends on its two contours alone, so the walks are worked out on the machine's cores and meshed
+  // in order; a walk that failed fails when its band comes.
+  void meshHalves(std::size_t from, std::size_t to) {
+    std::vector<HalfBand> bands(2 * (to - from));
+    for (std::size_t k = from; k < to; ++k) {
+      const JoinRecord& r = records[k];
+      const int nA = r.firstSize;
+      const int nB = group[r.joined]->getNumVertices() - nA - 2;
+      describe(bands[2 * (k - from)], r.offset + 1, nA, r.first);
+      describe(bands[2 * (k - from) + 1], r.offset + nA + 2, nB, r.second);
+    }
+    ParallelLoop::run(bands.size(), [&](std::size_t k) {
+      HalfBand& b = bands[k];
+      try {
+        owner.computeTriangulationCode(b.band.code, b.band.lowerStart, b.band.upperStart, lowerOf(b), upperOf(b));
+      } catch (...) {
+        b.failure = std::current_exception();
+      }
+    });
+    for (const HalfBand& b : bands) {
+      if (b.failure) std::rethrow_exception(b.failure);
+      const unsigned int lowerOffset = singleFirst ? b.halfOffset : b.memberOffset;
+      const unsigned int upperOffset = singleFirst ? b.memberOffset : b.halfOffset;
+      owner.meshBand(b.band, lowerOf(b).getNumVertices(), lowerOffset, upperOf(b).getNumVertices(), upperOffset);
+    }
+  }
+
+  // The halves and walks of this many joins at a time are kept.
+  static constexpr std::size_t recordsPerRun = 64;
 
   CurveStackTriangulation2<T>& owner;
   const Curve<T>& single;

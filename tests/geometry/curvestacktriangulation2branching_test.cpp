@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "foundation/exception.h"
 #include "geometry/curve.h"
 #include "geometry/curvestack.h"
 #include "geometry/curvestacktriangulation2.h"
@@ -319,30 +322,47 @@ TEST(CurveStackTriangulationBranching, SplitAndJoinIsWoundByStackOrder) {
   }
 }
 
-// The joins of a branching traced by trying every pair in every pass.
-std::vector<Curve<float>> joinsOfEveryPair(const Curve<float>& single, const std::vector<Curve<float>>& members,
-                                           float eps) {
+// The joins of a branching traced by trying every pair in every pass: the joined contours in creation order,
+// and for each the positions of its two members and the size of its first half. A pair's search depends on
+// its two contours alone, so each is run once and remembered.
+struct PlainJoins {
+  struct Record {
+    std::size_t a, b;
+    int firstSize;
+  };
+  std::vector<Curve<float>> joined;
+  std::vector<Record> records;
+};
+
+PlainJoins joinsOfEveryPair(const Curve<float>& single, const std::vector<Curve<float>>& members, float eps) {
+  struct Search {
+    float separation;
+    Curve<float> first, second;
+  };
   CurveStackTriangulation2<float> reference;
   std::vector<Curve<float>> all = members;
   std::vector<bool> used(2 * members.size() - 1, false);
-  std::vector<Curve<float>> expected;
+  std::map<std::pair<std::size_t, std::size_t>, Search> searched;
+  PlainJoins plain;
   for (std::size_t pass = 0; pass + 1 < members.size(); ++pass) {
     float best = 0;
     std::size_t a = 0, b = 0;
-    Curve<float> first, second;
     for (std::size_t p = 0; p < all.size(); ++p)
       for (std::size_t q = p + 1; q < all.size(); ++q) {
         if (used[p] || used[q]) continue;
-        Curve<float> ia, ib;
-        const float s = reference.interpolatedHeightResearch(single, all[p], all[q], ia, ib, eps);
-        if (s > best) best = s, a = p, b = q, first = ia, second = ib;
+        auto [found, added] = searched.try_emplace({p, q});
+        Search& s = found->second;
+        if (added) s.separation = reference.interpolatedHeightResearch(single, all[p], all[q], s.first, s.second, eps);
+        if (s.separation > best) best = s.separation, a = p, b = q;
       }
     EXPECT_GT(best, 0.0f) << "pass " << pass;
     used[a] = used[b] = true;
-    expected.push_back(reference.join(first, second));
-    all.push_back(expected.back());
+    const Search& chosen = searched.at({a, b});
+    plain.joined.push_back(reference.join(chosen.first, chosen.second));
+    plain.records.push_back({a, b, chosen.first.getNumVertices()});
+    all.push_back(plain.joined.back());
   }
-  return expected;
+  return plain;
 }
 
 struct ManyMembers {
@@ -372,7 +392,7 @@ std::vector<ManyMembers> manyMemberCases() {
 TEST(CurveStackTriangulationBranching, ManyMembersJoinAsWhenEveryPairIsTried) {
   const float eps = std::numeric_limits<float>::epsilon();
   for (const ManyMembers& c : manyMemberCases()) {
-    const std::vector<Curve<float>> expected = joinsOfEveryPair(c.single, c.members, eps);
+    const std::vector<Curve<float>> expected = joinsOfEveryPair(c.single, c.members, eps).joined;
     CurveStackTriangulation2<float> tri;
     tri.apply(CurveStack<float>(3, 0, 0, 0, 0, false));
     std::vector<const Curve<float>*> group;
@@ -386,5 +406,120 @@ TEST(CurveStackTriangulationBranching, ManyMembersJoinAsWhenEveryPairIsTried) {
         ASSERT_TRUE(samePlace(joined[static_cast<int>(k)][v], expected[k][v]))
             << c.name << " join " << k << " vertex " << v;
     }
+  }
+}
+
+namespace {
+
+Curve<float> part(const Curve<float>& c, int from, int n) {
+  Curve<float> p(3, n, 0, 0, false);
+  for (int v = 0; v < n; ++v) p[v] = c[from + v];
+  return p;
+}
+
+// The triangles of a branching of a single contour below its group, meshed band by band in the plain order: the
+// halves of each join, first half first, each below its member, then the single contour below the last joined
+// contour. The joined contours follow one another in the mesh from index `added`.
+std::vector<triangulationtesting::Tri> plainBranchingTriangles(const Curve<float>& single, unsigned int singleOffset,
+                                                               const std::vector<Curve<float>>& members,
+                                                               const std::vector<int>& memberOffsets,
+                                                               const PlainJoins& joins, unsigned int added) {
+  CurveStackTriangulation2<float> walker;
+  std::vector<triangulationtesting::Tri> out;
+  auto band = [&](const Curve<float>& lower, unsigned int lo, const Curve<float>& upper, unsigned int uo) {
+    std::vector<bool> code;
+    unsigned int i = 0, j = 0;
+    walker.computeTriangulationCode(code, i, j, lower, upper);
+    const unsigned int nL = static_cast<unsigned int>(lower.getNumVertices());
+    const unsigned int nU = static_cast<unsigned int>(upper.getNumVertices());
+    for (const bool upperStep : code) {
+      if (upperStep) {
+        out.push_back({lo + i, uo + (j + 1) % nU, uo + j});
+        j = (j + 1) % nU;
+      } else {
+        out.push_back({lo + i, lo + (i + 1) % nL, uo + j});
+        i = (i + 1) % nL;
+      }
+    }
+  };
+  std::vector<const Curve<float>*> all;
+  std::vector<unsigned int> offsets(memberOffsets.begin(), memberOffsets.end());
+  for (const Curve<float>& m : members) all.push_back(&m);
+  for (const Curve<float>& j : joins.joined) {
+    all.push_back(&j);
+    offsets.push_back(added);
+    added += static_cast<unsigned int>(j.getNumVertices());
+  }
+  for (std::size_t k = 0; k < joins.records.size(); ++k) {
+    const PlainJoins::Record& r = joins.records[k];
+    const Curve<float>& joined = joins.joined[k];
+    const unsigned int at = offsets[members.size() + k];
+    const int nA = r.firstSize, nB = joined.getNumVertices() - nA - 2;
+    band(part(joined, 1, nA), at + 1, *all[r.a], offsets[r.a]);
+    band(part(joined, nA + 2, nB), at + static_cast<unsigned int>(nA) + 2, *all[r.b], offsets[r.b]);
+  }
+  band(single, singleOffset, joins.joined.back(), offsets.back());
+  return out;
+}
+
+}  // namespace
+
+// A branching of many members meshes its bands as one band after another would, in order, past the number of
+// joins whose halves are meshed together.
+TEST(CurveStackTriangulationBranching, ManyJoinsMeshInOrder) {
+  const float eps = std::numeric_limits<float>::epsilon();
+  std::vector<Curve<float>> members;
+  std::vector<int> offsets;
+  for (int k = 0; k < 70; ++k) {
+    members.push_back(ellipse<float>(4 + k % 3, 3.0f * (k % 7), 3.0f * (k / 7), 1, 1, 1));
+    offsets.push_back(1000 + 10 * k);
+  }
+  const Curve<float> single = ellipse<float>(8, 9, 13.5f, 16, 20, 0);
+  const PlainJoins plain = joinsOfEveryPair(single, members, eps);
+  CurveStackTriangulation2<float> tri;
+  tri.apply(CurveStack<float>(3, 0, 0, 0, 0, false));
+  std::vector<const Curve<float>*> group;
+  for (const Curve<float>& m : members) group.push_back(&m);
+  tri.junctionTriangulation(single, 7, group, offsets, eps);
+  EXPECT_EQ(triangulationtesting::triangles(tri.getTriMesh()),
+            plainBranchingTriangles(single, 7, members, offsets, plain, 0));
+}
+
+namespace {
+
+std::string failureOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.getWhere() + ": " + e.getWhat();
+  }
+  return "no failure";
+}
+
+}  // namespace
+
+// Members whose searches fail in different ways: the failure that comes out is that of the first failing pair
+// in order, as when the pairs are searched one after another.
+TEST(CurveStackTriangulationBranching, FirstFailingPairGivesTheFailure) {
+  const float eps = std::numeric_limits<float>::epsilon();
+  const Curve<float> single = ellipse<float>(8, 4, 4, 9, 9, 0);
+  std::vector<Curve<float>> members;
+  for (int k = 0; k < 6; ++k) members.push_back(ellipse<float>(4, 3.0f * (k % 3), 3.0f * (k / 3), 1, 1, 1));
+  members[3][1][0] = std::numeric_limits<float>::infinity();
+  members[4] = Curve<float>(2, 4, 0, 0, false);
+  for (int v = 0; v < 4; ++v) members[4][v][0] = members[4][v][1] = static_cast<float>(v % 2);
+  CurveStackTriangulation2<float> plain;
+  Curve<float> a, b;
+  const std::string first = failureOf([&] { plain.interpolatedHeightResearch(single, members[0], members[3], a, b, eps); });
+  const std::string later = failureOf([&] { plain.interpolatedHeightResearch(single, members[0], members[4], a, b, eps); });
+  ASSERT_NE(first, "no failure");
+  ASSERT_NE(first, later);
+  for (int run = 0; run < 20; ++run) {
+    CurveStackTriangulation2<float> tri;
+    tri.apply(CurveStack<float>(3, 0, 0, 0, 0, false));
+    std::vector<const Curve<float>*> group;
+    for (const Curve<float>& m : members) group.push_back(&m);
+    EXPECT_EQ(failureOf([&] { tri.junctionTriangulation(single, 0, group, std::vector<int>(6, 0), eps); }), first);
+    EXPECT_EQ(group.size(), members.size());
   }
 }
