@@ -134,5 +134,5 @@ BENCHMARK(LeastCostBands)->Args({20, 25})->Args({20, 50})->Args({20, 100})->Unit
 BENCHMARK(EarClipping)->Arg(1600)->Arg(6400)->Arg(25600)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(LeastCostBand)->RangeMultiplier(2)->Range(75, 600)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(IdenticalSquaresJoinOne)->RangeMultiplier(2)->Range(16, 1024)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(DisjointSquaresJoinOne)->RangeMultiplier(2)->Range(16, 1024)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(DisjointSquaresJoinOne)->RangeMultiplier(2)->Range(16, 2048)->Arg(3000)->Complexity()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CoincidentPoints)->RangeMultiplier(2)->Range(2500, 20000)->Complexity()->Unit(benchmark::kMillisecond);
