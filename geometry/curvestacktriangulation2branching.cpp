@@ -386,9 +386,27 @@ struct InterpolationSide {
 template <class T>
 class PairInterpolation {
 public:
-  PairInterpolation(const Curve<T>& single, const InterpolationSide<T>& first, const InterpolationSide<T>& second)
+  static constexpr int maxLevels = 3;
+
+  // Whether the tests of the pair take long: one contour is made only near the other (see crossesNear).
+  static bool large(const InterpolationSide<T>& first, const InterpolationSide<T>& second) {
+    return std::max(first.rowS.n, second.rowS.n) >= nearFrom;
+  }
+
+  // How many levels of bisection steps each of `searches` searches run side by side can test at once without
+  // asking for more threads than there are.
+  static int lookAhead(std::size_t searches) {
+    int levels = 1;
+    while (levels < maxLevels && searches * ((std::size_t(2) << levels) - 1) <= ParallelLoop::threads()) ++levels;
+    return levels;
+  }
+
+  // levels: how many steps of the bisection are tested at once (see bisect).
+  PairInterpolation(const Curve<T>& single, const InterpolationSide<T>& first, const InterpolationSide<T>& second,
+                    int levels = 1)
       : a(first),
         b(second),
+        levels(std::clamp(levels, 1, maxLevels)),
         e1(single.length() / static_cast<T>(single.getNumVertices())),
         singleBox(boxOf(single)),
         scale(std::max(singleBox.extent(), std::max(a.box.extent(), b.box.extent()))),
@@ -422,21 +440,92 @@ public:
   }
 
   // Bisects [lo, hi] (at least one test) down to the precision, crossing moving lo and no crossing moving hi;
-  // returns the last parameter tested.
+  // returns the last parameter tested. With more than one level, the steps of that many levels are tested at
+  // once and the bisection follows its path through them: it tests the same parameters and comes to the same end.
   T bisect(T lo, T hi, T precision, bool& crossing) const {
-    T t;
-    do {
-      t = (lo + hi) * T(0.5);
-      crossing = crossesAt(t);
-      if (crossing)
-        lo = t;
-      else
-        hi = t;
-    } while (hi - lo > precision);
-    return t;
+    for (;;) {
+      Step steps[maxSteps];
+      testSteps(steps, plan(steps, lo, hi, precision, levels));
+      for (int node = 0, level = 0;; node = 2 * node + (crossing ? 2 : 1)) {
+        const Step& step = steps[node];
+        if (step.failure) std::rethrow_exception(step.failure);
+        crossing = step.crossing;
+        if (crossing)
+          lo = step.t;
+        else
+          hi = step.t;
+        if (!(hi - lo > precision)) return step.t;
+        if (++level == levels) break;
+      }
+    }
   }
 
 private:
+  // A step of the bisection looked at ahead: the interval it halves, the parameter it tests and what it found.
+  // Step 2k + 1 follows step k when its contours do not cross, step 2k + 2 when they do.
+  struct Step {
+    bool planned = false;
+    T lo = 0, hi = 0, t = 0;
+    bool crossing = false;
+    std::exception_ptr failure;  // raised only if the bisection comes to this step
+  };
+
+  static constexpr int maxSteps = (1 << maxLevels) - 1;
+
+  // Plans the steps of the next `levels` levels that the bisection can come to; returns the slots they take.
+  static int plan(Step* steps, T lo, T hi, T precision, int levels) {
+    const int slots = (1 << levels) - 1;
+    steps[0].planned = true;
+    steps[0].lo = lo;
+    steps[0].hi = hi;
+    for (int k = 0; k < slots; ++k) {
+      Step& step = steps[k];
+      if (!step.planned) continue;
+      step.t = (step.lo + step.hi) * T(0.5);
+      if (2 * k + 2 >= slots) continue;
+      Step& apart = steps[2 * k + 1];
+      Step& crossing = steps[2 * k + 2];
+      apart.planned = step.t - step.lo > precision;
+      apart.lo = step.lo;
+      apart.hi = step.t;
+      crossing.planned = step.hi - step.t > precision;
+      crossing.lo = step.t;
+      crossing.hi = step.hi;
+    }
+    return slots;
+  }
+
+  // Tests the planned steps, the first here and each other one on a copy of its own.
+  void testSteps(Step* steps, int slots) const {
+    if (slots == 1) {
+      steps[0].crossing = crossesAt(steps[0].t);
+      return;
+    }
+    while (static_cast<int>(copies.size()) + 1 < slots)
+      copies.push_back(std::unique_ptr<PairInterpolation>(new PairInterpolation(*this)));
+    ParallelLoop::run(static_cast<std::size_t>(slots), [&](std::size_t k) {
+      Step& step = steps[k];
+      if (!step.planned) return;
+      try {
+        step.crossing = (k == 0 ? *this : *copies[k - 1]).crossesAt(step.t);
+      } catch (...) {
+        step.failure = std::current_exception();
+      }
+    });
+  }
+
+  // A copy with scratch of its own, for tests run beside this one's.
+  PairInterpolation(const PairInterpolation& other)
+      : a(other.a),
+        b(other.b),
+        levels(other.levels),
+        e1(other.e1),
+        singleBox(other.singleBox),
+        scale(other.scale),
+        z1(other.z1),
+        z2(other.z2),
+        z3(other.z3) {}
+
   T factor(const InterpolationSide<T>& side, T t) const { return interpolationFactor(side.zS, side.zR, z2, t); }
 
   // The crossing test of a large contour against a smaller one: the smaller is made in full, the larger only
@@ -476,6 +565,7 @@ private:
 
   const InterpolationSide<T>& a;
   const InterpolationSide<T>& b;
+  const int levels;
   const T e1;  // the single contour's mean edge length
   const Box<T> singleBox;
   const T scale;
@@ -485,6 +575,7 @@ private:
   mutable T made = std::numeric_limits<T>::quiet_NaN();  // the parameter whose contours were made last
   mutable const Row<T>* madeFirst = nullptr;
   mutable const Row<T>* madeSecond = nullptr;
+  mutable std::vector<std::unique_ptr<PairInterpolation>> copies;
 
 public:
   const T z1, z2, z3;
@@ -650,12 +741,18 @@ private:
       found.push_back(&slot->second);
     }
     makeSides(fresh);
+    // The searches of large pairs take far longer than the others: cores left over test their steps ahead.
+    std::size_t large = 0;
+    for (const auto& [p, q] : fresh)
+      large += !sideFailures[p] && !sideFailures[q] && PairInterpolation<T>::large(*sides[p], *sides[q]);
+    const int levels = PairInterpolation<T>::lookAhead(large);
     ParallelLoop::run(fresh.size(), [&](std::size_t k) {
       const auto [p, q] = fresh[k];
       const InterpolationSide<T>& first = side(p);
       const InterpolationSide<T>& second = side(q);
       Candidate& c = *found[k];
-      c.separation = separation(PairInterpolation<T>(single, first, second), precision, c.first, c.second);
+      const PairInterpolation<T> pair(single, first, second, PairInterpolation<T>::large(first, second) ? levels : 1);
+      c.separation = separation(pair, precision, c.first, c.second);
     });
     for (const auto& [p, q] : pairs) {
       const T s = candidate(p, q).separation;
@@ -975,7 +1072,9 @@ T CurveStackTriangulation2<T>::interpolatedHeightResearch(const Curve<T>& single
                                                           Curve<T>& secondInterpolated,
                                                           const T& precision) const {
   const InterpolationSide<T> towardsFirst(single, first), towardsSecond(single, second);
-  return separation(PairInterpolation<T>(single, towardsFirst, towardsSecond), precision, firstInterpolated,
+  // A search on its own has the cores to itself: a large pair tests the bisection's steps ahead.
+  const int levels = PairInterpolation<T>::large(towardsFirst, towardsSecond) ? PairInterpolation<T>::maxLevels : 1;
+  return separation(PairInterpolation<T>(single, towardsFirst, towardsSecond, levels), precision, firstInterpolated,
                     secondInterpolated);
 }
 

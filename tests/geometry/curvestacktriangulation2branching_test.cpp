@@ -510,8 +510,9 @@ TEST(CurveStackTriangulationBranching, FirstFailingPairGivesTheFailure) {
   for (int v = 0; v < 4; ++v) members[4][v][0] = members[4][v][1] = static_cast<float>(v % 2);
   CurveStackTriangulation2<float> plain;
   Curve<float> a, b;
-  const std::string first = failureOf([&] { plain.interpolatedHeightResearch(single, members[0], members[3], a, b, eps); });
-  const std::string later = failureOf([&] { plain.interpolatedHeightResearch(single, members[0], members[4], a, b, eps); });
+  auto search = [&](int second) { plain.interpolatedHeightResearch(single, members[0], members[second], a, b, eps); };
+  const std::string first = failureOf([&] { search(3); });
+  const std::string later = failureOf([&] { search(4); });
   ASSERT_NE(first, "no failure");
   ASSERT_NE(first, later);
   for (int run = 0; run < 20; ++run) {
