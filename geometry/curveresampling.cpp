@@ -82,9 +82,7 @@ void polygonSamplesInto(const Curve<T>& in, Curve<T>& out, int m) {
   for (int k = 0; k < n; ++k)
     for (int c = 0; c < space; ++c) flat[static_cast<std::size_t>(k) * space + c] = in[k][c];
   T* samples = flat.data() + static_cast<std::size_t>(n) * space;
-  std::vector<T> lengths;
-  CurveResampling<T>::edgeLengths(flat.data(), n, space, lengths);
-  CurveResampling<T>::closedArcLengths(lengths, arcs);
+  CurveResampling<T>::closedArcs(flat.data(), n, space, arcs);
   CurveResampling<T>::polygonSamples(flat.data(), n, space, arcs, samples, m);
   for (int i = 0; i < m; ++i)
     for (int c = 0; c < space; ++c) out[i][c] = samples[static_cast<std::size_t>(i) * space + c];
@@ -159,29 +157,25 @@ void CurveResampling<T>::polylineInto(const Curve<T>& in, Curve<T>& out) {
   });
 }
 
+// Both sums run side by side in one pass: each is a chain of additions, so together they take hardly longer
+// than one.
 template <class T>
-void CurveResampling<T>::edgeLengths(const T* in, int n, int space, std::vector<T>& lengths) {
+T CurveResampling<T>::closedArcs(const T* in, int n, int space, std::vector<T>& arcs) {
   auto point = [&](int k) { return in + static_cast<std::size_t>(k) * space; };
-  lengths.resize(static_cast<std::size_t>(n));
-  if (n == 0) return;
-  lengths[0] = distance(point(0), point(n - 1), space);
-  for (int k = 1; k < n; ++k) lengths[k] = distance(point(k), point(k - 1), space);
-}
-
-template <class T>
-T CurveResampling<T>::closedLength(const std::vector<T>& lengths) {
-  T sum = T(0);
-  for (const T l : lengths) sum += l;
-  return sum;
-}
-
-template <class T>
-void CurveResampling<T>::closedArcLengths(const std::vector<T>& lengths, std::vector<T>& arcs) {
-  const std::size_t n = lengths.size();
-  arcs.resize(n + 1);
+  arcs.resize(static_cast<std::size_t>(n) + 1);
   arcs[0] = T(0);
-  for (std::size_t k = 1; k < n; ++k) arcs[k] = arcs[k - 1] + lengths[k];
-  if (n > 0) arcs[n] = arcs[n - 1] + lengths[0];
+  if (n == 0) return T(0);
+  const T closing = distance(point(0), point(n - 1), space);
+  T length = T(0) + closing;
+  T arc = T(0);
+  for (int k = 1; k < n; ++k) {
+    const T edge = distance(point(k), point(k - 1), space);
+    length += edge;
+    arc += edge;
+    arcs[k] = arc;
+  }
+  arcs[n] = arc + closing;
+  return length;
 }
 
 namespace {

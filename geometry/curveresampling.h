@@ -22,12 +22,10 @@ public:
 
   // Closed outlines given as coordinates in a row: n points of `space` coordinates, vertex after vertex.
   // resamplePolygon runs through these, so callers that keep their coordinates in a row get the same numbers.
-  // lengths[k] = |p(k) − p(k−1)| for k = 1 .. n−1, and lengths[0] = |p(0) − p(n−1)|, the closing edge.
-  static void edgeLengths(const T* in, int n, int space, std::vector<T>& lengths);
-  // The perimeter summed as Curve<T>::length sums a closed curve: the closing edge first.
-  static T closedLength(const std::vector<T>& lengths);
-  // arcs[0] = 0, arcs[k] = arcs[k−1] + lengths[k] for 0 < k < n, and arcs[n] = arcs[n−1] + lengths[0].
-  static void closedArcLengths(const std::vector<T>& lengths, std::vector<T>& arcs);
+  // The arc lengths: arcs[0] = 0, arcs[k] = arcs[k−1] + |p(k) − p(k−1)| for 0 < k < n, and arcs[n] = arcs[n−1]
+  // + |p(0) − p(n−1)|, the closing edge last. Returns the perimeter summed as Curve<T>::length sums a closed
+  // curve: the closing edge first.
+  static T closedArcs(const T* in, int n, int space, std::vector<T>& arcs);
   // m samples evenly spaced by the arcs, into out, which must not overlap in.
   static void polygonSamples(const T* in, int n, int space, const std::vector<T>& arcs, T* out, int m);
   // Sample i of those m alone: the same numbers polygonSamples writes.

@@ -229,7 +229,6 @@ private:
 template <class T>
 struct RowScratch {
   Row<T> w;
-  std::vector<T> lengths;
   std::vector<T> arcs;
   Row<T> samples;
   std::vector<std::pair<int, int>> ranges;
@@ -261,10 +260,8 @@ int interpolateOutline(const Row<T>& f, const Row<T>& d, T k, T sourceEdge, T ta
   Row<T>& w = scratch.w;
   w.resize(n, space);
   for (std::size_t i = 0; i < w.xyz.size(); ++i) w.xyz[i] = f.xyz[i] + (d.xyz[i] - f.xyz[i]) * k;
-  CurveResampling<T>::edgeLengths(w.xyz.data(), n, space, scratch.lengths);
-  const T length = CurveResampling<T>::closedLength(scratch.lengths);
+  const T length = CurveResampling<T>::closedArcs(w.xyz.data(), n, space, scratch.arcs);
   if (!std::isfinite(length)) return 0;
-  CurveResampling<T>::closedArcLengths(scratch.lengths, scratch.arcs);
   return sampleCount(length, sourceEdge, targetEdge, n, d.n);
 }
 
