@@ -578,17 +578,19 @@ public:
   const T z1, z2, z3;
 };
 
-// The separation parameter of two members: how far from the single contour towards them their interpolated
-// contours still cross. The clamp keeps both interpolations between the single contour and the member nearer
-// to it, whichever side of the pair the single contour lies on.
+// Whether the pair has a separation at all: a first member at the single contour's height is reached by no
+// parameter.
 template <class T>
-T separation(const PairInterpolation<T>& pair, T precision, Curve<T>& firstInterpolated, Curve<T>& secondInterpolated) {
-  if (!std::isfinite((pair.z2 - pair.z1) / (pair.z2 - pair.z1))) {
-    // A first member at the single contour's height: no parameter reaches it, so there is no separation.
-    firstInterpolated = Curve<T>();
-    secondInterpolated = Curve<T>();
-    return std::numeric_limits<T>::quiet_NaN();
-  }
+bool separates(const PairInterpolation<T>& pair) {
+  return std::isfinite((pair.z2 - pair.z1) / (pair.z2 - pair.z1));
+}
+
+// The separation parameter of two members: how far from the single contour towards them their interpolated
+// contours still cross; not a number where there is none. The clamp keeps both interpolations between the
+// single contour and the member nearer to it, whichever side of the pair the single contour lies on.
+template <class T>
+T separation(const PairInterpolation<T>& pair, T precision) {
+  if (!separates(pair)) return std::numeric_limits<T>::quiet_NaN();
   bool crossing = false;
   T s = pair.bisect(0, (pair.z2 - pair.z1) / (pair.z2 - pair.z1), precision, crossing);
   if (crossing && s < 1) {
@@ -603,7 +605,19 @@ T separation(const PairInterpolation<T>& pair, T precision, Curve<T>& firstInter
   }
   const T r = clampRatio(pair.z1, pair.z2, pair.z3);
   if (s >= r) s = r - precision;
-  pair.contoursAt(s, firstInterpolated, secondInterpolated);
+  return s;
+}
+
+// The separation and the two interpolated contours at it; no contours where there is no separation.
+template <class T>
+T separation(const PairInterpolation<T>& pair, T precision, Curve<T>& firstInterpolated, Curve<T>& secondInterpolated) {
+  const T s = separation(pair, precision);
+  if (separates(pair)) {
+    pair.contoursAt(s, firstInterpolated, secondInterpolated);
+  } else {
+    firstInterpolated = Curve<T>();
+    secondInterpolated = Curve<T>();
+  }
   return s;
 }
 
@@ -670,19 +684,13 @@ public:
     if (heap.empty()) return false;
     a = heap.front().p;
     b = heap.front().q;
-    const Candidate& c = candidate(a, b);
-    first = c.first;
-    second = c.second;
+    // The contours are made again for the pair chosen only, from the same numbers as in its search.
+    makeSides({{a, b}});
+    PairInterpolation<T>(single, side(a), side(b)).contoursAt(heap.front().separation, first, second);
     return true;
   }
 
 private:
-  struct Candidate {
-    T separation = std::numeric_limits<T>::quiet_NaN();
-    Curve<T> first;
-    Curve<T> second;
-  };
-
   typedef std::vector<std::pair<unsigned int, unsigned int>> Pairs;
 
   struct Scored {
@@ -723,14 +731,14 @@ private:
     return static_cast<std::uint64_t>(classes[p]) << 32 | classes[q];
   }
 
-  const Candidate& candidate(unsigned int p, unsigned int q) const { return searched.find(key(p, q))->second; }
+  T separationOf(unsigned int p, unsigned int q) const { return searched.find(key(p, q))->second; }
 
   // Searches the pairs whose contents were not searched before, side by side on the machine's cores, and puts
   // the pairs that separate on the heap. A failure comes out as the first failing pair in order would have
   // raised it, searched alone: its first member's side, then its second's, then its search.
   void score(const Pairs& pairs) {
     Pairs fresh;
-    std::vector<Candidate*> found;
+    std::vector<T*> found;
     for (const auto& [p, q] : pairs) {
       const auto [slot, added] = searched.try_emplace(key(p, q));
       if (!added) continue;
@@ -747,12 +755,11 @@ private:
       const auto [p, q] = fresh[k];
       const InterpolationSide<T>& first = side(p);
       const InterpolationSide<T>& second = side(q);
-      Candidate& c = *found[k];
       const PairInterpolation<T> pair(single, first, second, PairInterpolation<T>::large(first, second) ? levels : 1);
-      c.separation = separation(pair, precision, c.first, c.second);
+      *found[k] = separation(pair, precision);
     });
     for (const auto& [p, q] : pairs) {
-      const T s = candidate(p, q).separation;
+      const T s = separationOf(p, q);
       if (!(s > 0)) continue;
       heap.push_back({s, p, q});
       std::push_heap(heap.begin(), heap.end(), lower);
@@ -868,7 +875,7 @@ private:
   std::vector<bool> used;
   std::vector<unsigned int> representative;
   std::unordered_map<std::size_t, std::vector<unsigned int>> byHash;
-  std::unordered_map<std::uint64_t, Candidate> searched;
+  std::unordered_map<std::uint64_t, T> searched;  // the separation of each pair of contents searched
   std::vector<std::unique_ptr<InterpolationSide<T>>> sides;  // of the members not yet joined, once asked for
   std::vector<std::exception_ptr> sideFailures;
   std::vector<Scored> heap;
