@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "foundation/parallelloop.h"
+
 namespace {
 
 using Complex = std::complex<double>;
@@ -13,7 +15,8 @@ using Complex = std::complex<double>;
 constexpr int smallest = 64;
 
 // The roots of every stage, stage by stage: for a half length h, exp(-2 pi i k / (2h)) for k < h at h - 1 + k.
-// Kept for the last size used by this thread, in both directions.
+// A stage's roots do not depend on the size, so those kept for the largest size used by this thread, in both
+// directions, serve every smaller one.
 struct Roots {
   std::size_t size = 0;
   std::vector<Complex> forward, inverse;
@@ -21,7 +24,7 @@ struct Roots {
 
 const Roots& roots(std::size_t size) {
   thread_local Roots kept;
-  if (kept.size != size) {
+  if (kept.size < size) {
     kept.size = size;
     kept.forward.resize(size);
     kept.inverse.resize(size);
@@ -82,43 +85,84 @@ bool constant(const std::vector<Complex>& u, int n) {
   return true;
 }
 
+// The product of the spectra of x and of the conjugate of y at frequency f, from the transform u of x + iy.
+Complex spectraProduct(const std::vector<Complex>& u, std::size_t f) {
+  const Complex uf = u[f];
+  const Complex ug = std::conj(u[(u.size() - f) & (u.size() - 1)]);
+  const Complex spectrumX = (uf + ug) * 0.5;
+  const Complex spectrumY = (uf - ug) * Complex(0, -0.5);
+  const Complex y = std::conj(spectrumY);
+  return Complex(spectrumX.real() * y.real() - spectrumX.imag() * y.imag(),
+                 spectrumX.real() * y.imag() + spectrumX.imag() * y.real());
+}
+
+// One coordinate's part of the correlation: its norms, and either its spectra product or, for a coordinate
+// constant on both lists, the value it adds to every shift.
+struct Coordinate {
+  Norms norms;
+  bool constant = false;
+  double offset = 0;
+  std::vector<Complex> product;
+};
+
+template <class T>
+void correlate(const std::vector<T>& x, const std::vector<T>& y, int n, int d, int c, std::size_t size,
+               Coordinate& out) {
+  std::vector<Complex>& u = out.product;
+  u.resize(size);
+  double xx = 0, yy = 0, ww = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const double a = i < 2 * static_cast<std::size_t>(n) ? static_cast<double>(x[c * 2 * std::size_t(n) + i]) : 0;
+    const double b = i < static_cast<std::size_t>(n) ? static_cast<double>(y[i * d + c]) : 0;
+    const double w = i < static_cast<std::size_t>(n) ? static_cast<double>(n - static_cast<int>(i) + d) : 0;
+    xx += a * a;
+    yy += b * b;
+    ww += w * w * b * b;
+    u[i] = Complex(a, b);
+  }
+  // The doubled x holds every coordinate twice.
+  out.norms.transforms = (std::sqrt(xx) + std::sqrt(yy)) * (std::sqrt(xx) + std::sqrt(yy));
+  out.norms.roundings = std::sqrt(xx / 2) * std::sqrt(ww);
+  if (constant(u, n)) {
+    // A coordinate constant on both lists (the depth of two contours) adds the same to every shift.
+    out.constant = true;
+    out.offset = static_cast<double>(n) * u[0].real() * u[0].imag();
+    return;
+  }
+  transform(u, false);
+  // Frequencies f and size - f read each other's values: each pair is written together, in place.
+  for (std::size_t f = 0, g = 0; f <= size / 2; ++f, g = size - f) {
+    const Complex pf = spectraProduct(u, f), pg = spectraProduct(u, g);
+    u[f] = pf;
+    u[g] = pg;
+  }
+}
+
+// Below this size one coordinate's transform costs less than handing it to another thread.
+constexpr std::size_t parallelFrom = 8192;
+
 // R_k = sum_j <x_(j+k), y_j> for every k < n, in double: the spectra of each coordinate's pair come from one
-// transform of x + iy.
+// transform of x + iy. The coordinates are transformed side by side when large, and summed in order.
 template <class T>
 std::vector<double> correlation(const std::vector<T>& x, const std::vector<T>& y, int n, int d, Norms& norms) {
   std::size_t size = 1;
   while (size < 2 * static_cast<std::size_t>(n)) size <<= 1;
-  std::vector<Complex> sum(size), u(size);
+  std::vector<Coordinate> parts(static_cast<std::size_t>(d));
+  auto work = [&](std::size_t c) { correlate(x, y, n, d, static_cast<int>(c), size, parts[c]); };
+  if (size >= parallelFrom)
+    ParallelLoop::run(parts.size(), work);
+  else
+    for (std::size_t c = 0; c < parts.size(); ++c) work(c);
+  std::vector<Complex> sum(size);
   double offset = 0;
-  for (int c = 0; c < d; ++c) {
-    double xx = 0, yy = 0, ww = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-      const double a = i < 2 * static_cast<std::size_t>(n) ? static_cast<double>(x[c * 2 * std::size_t(n) + i]) : 0;
-      const double b = i < static_cast<std::size_t>(n) ? static_cast<double>(y[i * d + c]) : 0;
-      const double w = i < static_cast<std::size_t>(n) ? static_cast<double>(n - static_cast<int>(i) + d) : 0;
-      xx += a * a;
-      yy += b * b;
-      ww += w * w * b * b;
-      u[i] = Complex(a, b);
-    }
-    // The doubled x holds every coordinate twice.
-    norms.transforms += (std::sqrt(xx) + std::sqrt(yy)) * (std::sqrt(xx) + std::sqrt(yy));
-    norms.roundings += std::sqrt(xx / 2) * std::sqrt(ww);
-    if (constant(u, n)) {
-      // A coordinate constant on both lists (the depth of two contours) adds the same to every shift.
-      offset += static_cast<double>(n) * u[0].real() * u[0].imag();
+  for (const Coordinate& part : parts) {
+    norms.transforms += part.norms.transforms;
+    norms.roundings += part.norms.roundings;
+    if (part.constant) {
+      offset += part.offset;
       continue;
     }
-    transform(u, false);
-    for (std::size_t f = 0; f < size; ++f) {
-      const Complex uf = u[f];
-      const Complex ug = std::conj(u[(size - f) & (size - 1)]);
-      const Complex spectrumX = (uf + ug) * 0.5;
-      const Complex spectrumY = (uf - ug) * Complex(0, -0.5);
-      const Complex y = std::conj(spectrumY);
-      sum[f] += Complex(spectrumX.real() * y.real() - spectrumX.imag() * y.imag(),
-                        spectrumX.real() * y.imag() + spectrumX.imag() * y.real());
-    }
+    for (std::size_t f = 0; f < size; ++f) sum[f] += part.product[f];
   }
   transform(sum, true);
   std::vector<double> r(static_cast<std::size_t>(n));

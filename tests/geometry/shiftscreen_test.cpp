@@ -67,7 +67,8 @@ TYPED_TEST(ShiftScreen, FindsTheShiftThatSummingEveryShiftFinds) {
   using T = TypeParam;
   std::mt19937 random(7);
   const struct { int n, d; T centre, radius; } cases[] = {
-      {64, 2, 0, 10}, {100, 3, 150, 50}, {257, 3, 1000, 5}, {600, 3, 1e5, 3}, {513, 2, -300, 80}, {1000, 3, 40, 40}};
+      {64, 2, 0, 10}, {100, 3, 150, 50}, {257, 3, 1000, 5}, {600, 3, 1e5, 3}, {513, 2, -300, 80}, {1000, 3, 40, 40},
+      {4200, 3, 100, 60}};
   for (const auto& c : cases)
     for (int start : {0, 1, c.n / 3, c.n - 1}) {
       const Vertices<T> x = ring<T>(c.n, c.d, 0, c.centre, c.radius, random);
