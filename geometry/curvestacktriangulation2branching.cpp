@@ -641,12 +641,14 @@ public:
         group(group),
         precision(precision),
         singleBox(boxOf(single)),
+        singleDepth(depth(single)),
         originalCount(originalCount) {}
 
   // Takes in group member `position` (members come in position order) and searches its pairs with the
   // members not yet joined that the current threshold lets through.
   void admit(unsigned int position) {
     boxes.push_back(boxOf(*group[position]));
+    depths.push_back(depth(*group[position]));
     sides.emplace_back();
     sideFailures.emplace_back();
     classes.push_back(contentClass(position));
@@ -795,7 +797,7 @@ private:
   // parameter at which the contours crossed, so they must be able to cross at some parameter from just below
   // theta up to just above 1. A first member at the single contour's height gives no separation at all.
   bool reachable(unsigned int p, unsigned int q, T threshold) const {
-    const T z1 = depth(single), z2 = depth(*group[p]), z3 = depth(*group[q]);
+    const T z1 = singleDepth, z2 = depths[p], z3 = depths[q];
     if (!std::isfinite((z2 - z1) / (z2 - z1))) return false;
     const T r = clampRatio(z1, z2, z3);
     if (std::isfinite(r) && precision > 0 && r < threshold) return false;
@@ -841,7 +843,7 @@ private:
   unsigned int sweepable() const {
     if (boxes.size() < originalCount) return 0;
     for (unsigned int p = 0; p < originalCount; ++p)
-      if (!boxes[p].finite() || !(depth(*group[p]) == depth(*group[0]))) return 0;
+      if (!boxes[p].finite() || !(depths[p] == depths[0])) return 0;
     return originalCount;
   }
 
@@ -867,10 +869,12 @@ private:
   const ContourList& group;
   const T precision;
   const Box<T> singleBox;
+  const T singleDepth;
   const unsigned int originalCount;
   const T lowest = T(-1);  // every pair is through at this threshold
   T theta = T(2);          // no pair is through yet
   std::vector<Box<T>> boxes;
+  std::vector<T> depths;
   std::vector<unsigned int> classes;
   std::vector<bool> used;
   std::vector<unsigned int> representative;
