@@ -42,7 +42,8 @@ public:
     if (failure) std::rethrow_exception(failure);
   }
 
-  std::atomic<unsigned> helpers{0};  // workers inside work(); the loop must outlive them
+  std::atomic<unsigned> helpers{0};  // threads that joined work(); the loop must outlive them
+  std::uint64_t begun = 0;           // loops begun before it and with it, counted by the pool
 
 private:
   const std::size_t count;
@@ -56,7 +57,10 @@ private:
 
 // Threads made once and kept: a loop costs a wake-up, not a thread start, so even short loops pay. Loops may
 // run inside loops and come from several callers at once: idle workers join the newest loop that has indexes
-// left, since its caller is waiting on it, and every caller works on its own loop, so each loop ends.
+// left, since its caller is waiting on it, and every caller works on its own loop, so each loop ends. A caller
+// whose loop has no indexes left but some still running helps with loops begun after its own (most often those
+// its running indexes began), so it does not idle while they wait: every wait is for a newer loop, so none
+// waits for ever.
 class Pool {
 public:
   static Pool& instance() {
@@ -68,17 +72,27 @@ public:
     {
       const std::lock_guard<std::mutex> hold(lock);
       loops.push_back(&loop);
-      generation.fetch_add(1, std::memory_order_release);
+      loop.begun = generation.fetch_add(1, std::memory_order_release) + 1;
     }
     wake.notify_all();
+    finished.notify_all();
     loop.work();
     {
       const std::lock_guard<std::mutex> hold(lock);
       loops.erase(std::find(loops.begin(), loops.end(), &loop));
     }
-    if (!spinUntil([&] { return loop.done(); })) {
-      std::unique_lock<std::mutex> hold(lock);
-      finished.wait(hold, [&] { return loop.done(); });
+    std::uint64_t seen = 0;
+    while (!loop.done()) {
+      if (Loop* newer = join(seen, loop.begun)) {
+        newer->work();
+        leave(*newer);
+        continue;
+      }
+      auto ready = [&] { return loop.done() || generation.load(std::memory_order_acquire) != seen; };
+      if (!spinUntil(ready)) {
+        std::unique_lock<std::mutex> hold(lock);
+        finished.wait(hold, ready);
+      }
     }
   }
 
@@ -116,11 +130,12 @@ private:
     return ready();
   }
 
-  // The newest loop with indexes left, joined; null when there is none. `seen` is the generation looked at.
-  Loop* join(std::uint64_t& seen) {
+  // The newest loop with indexes left that was begun after `after` loops, joined; null when there is none.
+  // `seen` is the generation looked at.
+  Loop* join(std::uint64_t& seen, std::uint64_t after) {
     const std::lock_guard<std::mutex> hold(lock);
     seen = generation.load(std::memory_order_acquire);
-    for (auto loop = loops.rbegin(); loop != loops.rend(); ++loop)
+    for (auto loop = loops.rbegin(); loop != loops.rend() && (*loop)->begun > after; ++loop)
       if ((*loop)->open()) {
         (*loop)->helpers.fetch_add(1);
         return *loop;
@@ -139,7 +154,7 @@ private:
   void serve() {
     std::uint64_t seen = 0;
     for (;;) {
-      if (Loop* loop = join(seen)) {
+      if (Loop* loop = join(seen, 0)) {
         loop->work();
         leave(*loop);
         continue;

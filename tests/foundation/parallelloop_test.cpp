@@ -41,23 +41,46 @@ TEST(ParallelLoop, LoopsInsideLoopsRunEveryIndexOnce) {
   for (std::size_t k = 0; k < runs.size(); ++k) EXPECT_EQ(runs[k].load(), 1) << k;
 }
 
+namespace {
+
+// Waits, for a while at most, until `ready` holds; returns whether it does.
+template <class Ready>
+bool waitFor(Ready ready) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!ready() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  return ready();
+}
+
+}  // namespace
+
 // A loop inside a loop is not left to the one thread that started it: its second index starts while its first
-// is still running.
-TEST(ParallelLoop, IdleThreadsHelpWithALoopInsideALoop) {
-  if (ParallelLoop::threads() < 2) GTEST_SKIP() << "one thread";
-  std::atomic<bool> secondStarted{false};
+// is still running. Every thread holds an index of the outer loop, so the one that can help is the caller,
+// whose own index has ended while the others still run.
+TEST(ParallelLoop, TheWaitingCallerHelpsWithALoopInsideItsLoop) {
+  const unsigned threads = ParallelLoop::threads();
+  if (threads < 2) GTEST_SKIP() << "one thread";
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<unsigned> started{0};
+  std::atomic<bool> innerTaken{false}, innerEnded{false}, secondStarted{false}, allStarted{true};
   bool seenByFirst = false;
-  ParallelLoop::run(2, [&](std::size_t outer) {
-    if (outer != 0) return;
+  ParallelLoop::run(threads, [&](std::size_t) {
+    started.fetch_add(1);
+    if (!waitFor([&] { return started.load() == threads; })) allStarted.store(false);
+    if (std::this_thread::get_id() == caller) return;
+    if (innerTaken.exchange(true)) {
+      // Kept busy until the inner loop has ended, which its first index's wait bounds.
+      while (!innerEnded.load()) std::this_thread::yield();
+      return;
+    }
     ParallelLoop::run(2, [&](std::size_t inner) {
-      if (inner == 1) {
+      if (inner == 1)
         secondStarted.store(true);
-        return;
-      }
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      while (!secondStarted.load() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-      seenByFirst = secondStarted.load();
+      else
+        seenByFirst = waitFor([&] { return secondStarted.load(); });
     });
+    innerEnded.store(true);
   });
+  if (!allStarted.load()) GTEST_SKIP() << "the threads did not all start in time";
+  EXPECT_TRUE(innerTaken.load());
   EXPECT_TRUE(seenByFirst);
 }
