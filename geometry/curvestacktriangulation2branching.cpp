@@ -224,8 +224,8 @@ private:
   std::vector<const Item*> active[2];
 };
 
-// The scratch of one interpolated contour: the contour before resampling, its edge and arc lengths, the
-// samples, and the sample ranges and chords of the search near a box.
+// The scratch of one interpolated contour: the contour before resampling, its arc lengths, the samples, and
+// the sample ranges and chords of the search near a box.
 template <class T>
 struct RowScratch {
   Row<T> w;
@@ -348,10 +348,6 @@ bool chordsNear(const Row<T>& f, const Row<T>& d, T extent, T k, T sourceEdge, T
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 // One member's side of a pair: the single contour and the member resampled to a common count and aligned, and
 // what the interpolations towards the member need. It depends on the member alone, so the join search makes it
 // once for all the pairs a member is in.
@@ -379,6 +375,17 @@ struct InterpolationSide {
   T extent = T(0);  // the largest magnitude of their coordinates
 };
 
+// What every pair needs of the single contour, found once for all of them.
+template <class T>
+struct SingleMeasures {
+  explicit SingleMeasures(const Curve<T>& single)
+      : edge(single.length() / static_cast<T>(single.getNumVertices())), box(boxOf(single)), z(depth(single)) {}
+
+  const T edge;  // the mean edge length
+  const Box<T> box;
+  const T z;  // the height
+};
+
 // The single contour and two members, from which the two contours interpolated at any parameter are made.
 template <class T>
 class PairInterpolation {
@@ -399,15 +406,15 @@ public:
   }
 
   // levels: how many steps of the bisection are tested at once (see bisect).
-  PairInterpolation(const Curve<T>& single, const InterpolationSide<T>& first, const InterpolationSide<T>& second,
-                    int levels = 1)
+  PairInterpolation(const SingleMeasures<T>& single, const InterpolationSide<T>& first,
+                    const InterpolationSide<T>& second, int levels = 1)
       : a(first),
         b(second),
         levels(std::clamp(levels, 1, maxLevels)),
-        e1(single.length() / static_cast<T>(single.getNumVertices())),
-        singleBox(boxOf(single)),
+        e1(single.edge),
+        singleBox(single.box),
         scale(std::max(singleBox.extent(), std::max(a.box.extent(), b.box.extent()))),
-        z1(depth(single)),
+        z1(single.z),
         z2(a.z),
         z3(b.z) {}
 
@@ -608,19 +615,6 @@ T separation(const PairInterpolation<T>& pair, T precision) {
   return s;
 }
 
-// The separation and the two interpolated contours at it; no contours where there is no separation.
-template <class T>
-T separation(const PairInterpolation<T>& pair, T precision, Curve<T>& firstInterpolated, Curve<T>& secondInterpolated) {
-  const T s = separation(pair, precision);
-  if (separates(pair)) {
-    pair.contoursAt(s, firstInterpolated, secondInterpolated);
-  } else {
-    firstInterpolated = Curve<T>();
-    secondInterpolated = Curve<T>();
-  }
-  return s;
-}
-
 // The pair of group members to join next: of the members not yet joined, the pair of greatest separation, the
 // earlier pair (by first, then second position) of equal ones; only separations above zero count.
 //
@@ -640,8 +634,7 @@ public:
       : single(single),
         group(group),
         precision(precision),
-        singleBox(boxOf(single)),
-        singleDepth(depth(single)),
+        measures(single),
         originalCount(originalCount) {}
 
   // Takes in group member `position` (members come in position order) and searches its pairs with the
@@ -688,7 +681,7 @@ public:
     b = heap.front().q;
     // The contours are made again for the pair chosen only, from the same numbers as in its search.
     makeSides({{a, b}});
-    PairInterpolation<T>(single, side(a), side(b)).contoursAt(heap.front().separation, first, second);
+    PairInterpolation<T>(measures, side(a), side(b)).contoursAt(heap.front().separation, first, second);
     return true;
   }
 
@@ -757,7 +750,7 @@ private:
       const auto [p, q] = fresh[k];
       const InterpolationSide<T>& first = side(p);
       const InterpolationSide<T>& second = side(q);
-      const PairInterpolation<T> pair(single, first, second, PairInterpolation<T>::large(first, second) ? levels : 1);
+      const PairInterpolation<T> pair(measures, first, second, PairInterpolation<T>::large(first, second) ? levels : 1);
       *found[k] = separation(pair, precision);
     });
     for (const auto& [p, q] : pairs) {
@@ -797,13 +790,14 @@ private:
   // parameter at which the contours crossed, so they must be able to cross at some parameter from just below
   // theta up to just above 1. A first member at the single contour's height gives no separation at all.
   bool reachable(unsigned int p, unsigned int q, T threshold) const {
-    const T z1 = singleDepth, z2 = depths[p], z3 = depths[q];
+    const T z1 = measures.z, z2 = depths[p], z3 = depths[q];
     if (!std::isfinite((z2 - z1) / (z2 - z1))) return false;
     const T r = clampRatio(z1, z2, z3);
     if (std::isfinite(r) && precision > 0 && r < threshold) return false;
     T t0, t1;
     if (!parameters(threshold, t0, t1)) return false;
     const T c3 = (z2 - z1) / (z3 - z1);  // the second member's interpolation runs this much faster
+    const Box<T>& singleBox = measures.box;
     if (!std::isfinite(c3) || !singleBox.finite() || !boxes[p].finite() || !boxes[q].finite()) return true;
     const Box<T> a = sweptBetween(singleBox, boxes[p], t0, t1);
     const Box<T> b = sweptBetween(singleBox, boxes[q], c3 * t0, c3 * t1);
@@ -852,11 +846,11 @@ private:
     T t0, t1;
     if (n == 0 || !parameters(next, t0, t1)) return;
     std::vector<std::pair<Box<T>, unsigned int>> hulls;
-    T scale = singleBox.extent();
+    T scale = measures.box.extent();
     for (unsigned int p = 0; p < n; ++p) scale = std::max(scale, boxes[p].extent());
     const T pad = margin(scale, T(1));
     for (unsigned int p = 0; p < n; ++p)
-      if (!used[p]) hulls.push_back({sweptBetween(singleBox, boxes[p], t0, t1), p});
+      if (!used[p]) hulls.push_back({sweptBetween(measures.box, boxes[p], t0, t1), p});
     std::sort(hulls.begin(), hulls.end(),
               [](const auto& x, const auto& y) { return x.first.lo[0] < y.first.lo[0]; });
     for (std::size_t i = 0; i < hulls.size(); ++i)
@@ -868,8 +862,7 @@ private:
   const Curve<T>& single;
   const ContourList& group;
   const T precision;
-  const Box<T> singleBox;
-  const T singleDepth;
+  const SingleMeasures<T> measures;
   const unsigned int originalCount;
   const T lowest = T(-1);  // every pair is through at this threshold
   T theta = T(2);          // no pair is through yet
@@ -945,7 +938,7 @@ private:
     b = a + 1;
     while (search.isUsed(b)) ++b;
     const InterpolationSide<T> towardsA(single, *group[a]), towardsB(single, *group[b]);
-    PairInterpolation<T>(single, towardsA, towardsB).contoursAt(T(0.5), first, second);
+    PairInterpolation<T>(SingleMeasures<T>(single), towardsA, towardsB).contoursAt(T(0.5), first, second);
   }
 
   void addJoined(unsigned int a, unsigned int b, const Curve<T>& first, const Curve<T>& second) {
@@ -1082,8 +1075,16 @@ T CurveStackTriangulation2<T>::interpolatedHeightResearch(const Curve<T>& single
   const InterpolationSide<T> towardsFirst(single, first), towardsSecond(single, second);
   // A search on its own has the cores to itself: a large pair tests the bisection's steps ahead.
   const int levels = PairInterpolation<T>::large(towardsFirst, towardsSecond) ? PairInterpolation<T>::maxLevels : 1;
-  return separation(PairInterpolation<T>(single, towardsFirst, towardsSecond, levels), precision, firstInterpolated,
-                    secondInterpolated);
+  const PairInterpolation<T> pair(SingleMeasures<T>(single), towardsFirst, towardsSecond, levels);
+  const T s = separation(pair, precision);
+  if (separates(pair)) {
+    pair.contoursAt(s, firstInterpolated, secondInterpolated);
+  } else {
+    // No parameter reaches the first member: no contours either.
+    firstInterpolated = Curve<T>();
+    secondInterpolated = Curve<T>();
+  }
+  return s;
 }
 
 // Made on coordinates in a row, as the join search makes its contours, so that both give the same numbers.
