@@ -78,10 +78,12 @@ struct Norms {
   double roundings = 0;
 };
 
-// Whether the first n values of x (real parts) and of y (imaginary parts) are each one value.
-bool constant(const std::vector<Complex>& u, int n) {
+// Whether coordinate c is one value on the first n vertices of x and one on those of y.
+template <class T>
+bool constant(const std::vector<T>& x, const std::vector<T>& y, int n, int d, int c) {
+  const T* xc = x.data() + c * 2 * std::size_t(n);
   for (int i = 1; i < n; ++i)
-    if (u[i] != u[0]) return false;
+    if (Complex(xc[i], y[i * std::size_t(d) + c]) != Complex(xc[0], y[c])) return false;
   return true;
 }
 
@@ -108,8 +110,11 @@ struct Coordinate {
 template <class T>
 void correlate(const std::vector<T>& x, const std::vector<T>& y, int n, int d, int c, std::size_t size,
                Coordinate& out) {
+  // A coordinate constant on both lists (the depth of two contours) adds the same to every shift: it needs its
+  // norms but no transform.
+  out.constant = constant(x, y, n, d, c);
   std::vector<Complex>& u = out.product;
-  u.resize(size);
+  if (!out.constant) u.resize(size);
   double xx = 0, yy = 0, ww = 0;
   for (std::size_t i = 0; i < size; ++i) {
     const double a = i < 2 * static_cast<std::size_t>(n) ? static_cast<double>(x[c * 2 * std::size_t(n) + i]) : 0;
@@ -118,15 +123,13 @@ void correlate(const std::vector<T>& x, const std::vector<T>& y, int n, int d, i
     xx += a * a;
     yy += b * b;
     ww += w * w * b * b;
-    u[i] = Complex(a, b);
+    if (!out.constant) u[i] = Complex(a, b);
   }
   // The doubled x holds every coordinate twice.
   out.norms.transforms = (std::sqrt(xx) + std::sqrt(yy)) * (std::sqrt(xx) + std::sqrt(yy));
   out.norms.roundings = std::sqrt(xx / 2) * std::sqrt(ww);
-  if (constant(u, n)) {
-    // A coordinate constant on both lists (the depth of two contours) adds the same to every shift.
-    out.constant = true;
-    out.offset = static_cast<double>(n) * u[0].real() * u[0].imag();
+  if (out.constant) {
+    out.offset = static_cast<double>(n) * static_cast<double>(x[c * 2 * std::size_t(n)]) * static_cast<double>(y[c]);
     return;
   }
   transform(u, false);
