@@ -43,7 +43,7 @@ public:
   }
 
   std::atomic<unsigned> helpers{0};  // threads that joined work(); the loop must outlive them
-  std::uint64_t begun = 0;           // loops begun before it and with it, counted by the pool
+  std::uint64_t begun = 0;           // its place, from 1, in the order the pool saw loops begin
 
 private:
   const std::size_t count;
