@@ -176,11 +176,14 @@ private:
   bool stopping = false;
 };
 
+std::atomic<int> serialScopes{0};
+
 }  // namespace
 
 // The cores this process may run on (a container or taskset may give it fewer than the machine has); past
 // some threads the memory that callers keep per thread grows faster than the time falls.
 unsigned ParallelLoop::threads() {
+  if (serialScopes.load(std::memory_order_relaxed) > 0) return 1;
   static const unsigned count = [] {
     unsigned cores = std::thread::hardware_concurrency();
     cpu_set_t allowed;
@@ -193,9 +196,12 @@ unsigned ParallelLoop::threads() {
 void ParallelLoop::run(std::size_t count, const std::function<void(std::size_t)>& body) {
   if (count == 0) return;
   Loop loop(count, body);
-  if (count == 1)
+  if (count == 1 || serialScopes.load(std::memory_order_relaxed) > 0)
     loop.work();
   else
     Pool::instance().run(loop);
   loop.rethrow();
 }
+
+ParallelLoop::Serial::Serial() { serialScopes.fetch_add(1); }
+ParallelLoop::Serial::~Serial() { serialScopes.fetch_sub(1); }

@@ -13,4 +13,14 @@ public:
   static void run(std::size_t count, const std::function<void(std::size_t)>& body);
   // The threads a loop may use: the machine's cores, at least one and at most 16.
   static unsigned threads();
+
+  // For comparisons with the plain order: while one lives, threads() is 1 and every loop runs on its caller's
+  // thread, in index order.
+  class Serial {
+  public:
+    Serial();
+    ~Serial();
+    Serial(const Serial&) = delete;
+    Serial& operator=(const Serial&) = delete;
+  };
 };
