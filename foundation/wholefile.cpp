@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "foundation/filewriteerror.h"
+#include "foundation/temporaryfiles.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void WholeFile::createTemporary() {
     fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       temporary = name;
+      temporarySlot = TemporaryFiles::add(temporary);
       return;
     }
     if (errno != EEXIST) break;
@@ -131,7 +133,7 @@ void WholeFile::finish() {
     placeReplacing();
   else
     placeNew();
-  temporary.clear();
+  forgetTemporary();
 }
 
 void WholeFile::placeReplacing() {
@@ -162,6 +164,12 @@ void WholeFile::drop() {
   if (fd >= 0) ::close(fd);
   fd = -1;
   if (!temporary.empty()) ::unlink(temporary.c_str());
+  forgetTemporary();
+}
+
+void WholeFile::forgetTemporary() {
+  TemporaryFiles::remove(temporarySlot);
+  temporarySlot = -1;
   temporary.clear();
 }
 

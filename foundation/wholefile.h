@@ -89,6 +89,7 @@ private:
   void placeReplacing();
   void placeNew();
   void drop();
+  void forgetTemporary();
   [[noreturn]] void fail(const std::string& what);
   [[noreturn]] void failExists();
 
@@ -97,6 +98,7 @@ private:
   bool overwrite;
   Texts texts;
   int fd = -1;
+  int temporarySlot = -1;  // where a signal finds the temporary's name
   int keptMode = -1;  // the permissions of a replaced file, none for a new one
   bool writeFailed = false;
   std::unique_ptr<char[]> buffer;

@@ -1,6 +1,7 @@
 // vyrexport: exports the models of a stack description file as shape files and triangle meshes.
 #include "foundation/exception.h"
 #include "foundation/fileinfo.h"
+#include "foundation/temporaryfiles.h"
 #include "foundation/valueerror.h"
 #include "geometry/curvestack.h"
 #include "geometry/curvestacktriangulation2.h"
@@ -14,6 +15,8 @@
 #include "stack/stackslice.h"
 
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -179,6 +182,10 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A stopped run leaves no temporary file behind, and a file-size limit fails the save like a full disk
+  // (the error is reported) instead of killing the run without a word.
+  TemporaryFiles::removeOnSignals();
+  std::signal(SIGXFSZ, SIG_IGN);
   // An error that escapes the export ends the run here, in order: its text on standard error.
   try {
     return run(argc, argv);

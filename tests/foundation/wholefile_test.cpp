@@ -4,7 +4,10 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <charconv>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include <set>
 
 #include "foundation/filewriteerror.h"
+#include "foundation/temporaryfiles.h"
 #include "tests/foundation/filetesting.h"
 
 namespace fs = std::filesystem;
@@ -260,6 +264,37 @@ TEST_F(WholeFileTest, AnUnfinishedFileIsDropped) {
   }
   EXPECT_EQ(contents("old"), "old text");
   EXPECT_EQ(entries(), std::set<std::string>{"old"});
+}
+
+// A save stopped by a signal takes its temporary with it, leaves the old file whole, and the process ends as
+// the signal would have ended it; a signal the process was told to ignore stays ignored.
+TEST_F(WholeFileTest, ASignalDuringASaveRemovesTheTemporaryAndEndsAsTheSignalWould) {
+  struct Case {
+    int signal;
+    bool ignoredBefore;
+  };
+  for (const Case c : {Case{SIGTERM, false}, Case{SIGINT, false}, Case{SIGHUP, false}, Case{SIGHUP, true}}) {
+    put("old", "old text");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (c.ignoredBefore) std::signal(c.signal, SIG_IGN);
+      TemporaryFiles::removeOnSignals();
+      WholeFile file(path("old"), true, {where});
+      file.append(std::string(3 * WholeFile::blockSize, 'x'));
+      ::raise(c.signal);
+      ::_exit(7);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (c.ignoredBefore) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << c.signal;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.signal;
+      EXPECT_EQ(entries(), std::set<std::string>{"old"}) << c.signal;
+    }
+    EXPECT_EQ(contents("old"), "old text") << c.signal;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -46,10 +47,12 @@ protected:
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  Outcome run(const std::string& arguments, const std::string& input = "") {
+  // `limits` are shell commands run first, such as a ulimit.
+  Outcome run(const std::string& arguments, const std::string& input = "", const std::string& limits = "") {
     writeFile(dir / "stdin.txt", input);
     // Bounded, so that a run that blocks (on a FIFO, say) fails instead of hanging the tests.
-    const std::string command = "cd '" + dir.string() + "' && timeout 20 '" + VYREXPORT_PATH + "' " + arguments +
+    const std::string command = "cd '" + dir.string() + "' && " + limits + " timeout 20 '" + VYREXPORT_PATH + "' " +
+                                arguments +
                                 " <stdin.txt >stdout.txt 2>stderr.txt";
     const int status = std::system(command.c_str());
     Outcome result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileContents(dir / "stdout.txt"),
@@ -428,4 +431,20 @@ TEST_F(VyrExport, AContourTooShortToCapNamesItsModelAndSlice) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(contains(r.err, "The polygonal curve contains less than 3 vertices (model \"m\", slice \"s1\")"))
       << r.err;
+}
+
+// A file-size limit makes the save fail like a full disk would, not stop the program without a word.
+TEST_F(VyrExport, AFileSizeLimitFailsTheSaveAndLeavesNothing) {
+  std::string circle;
+  for (int k = 0; k < 200; ++k) {
+    const double angle = 2 * 3.14159265358979 * k / 200;
+    circle += (k > 0 ? " " : "") + std::to_string(256 + static_cast<int>(100 * std::cos(angle))) + "," +
+              std::to_string(256 + static_cast<int>(100 * std::sin(angle)));
+  }
+  writeFile(dir / "big.vyr", polygonStack("", circle, circle));
+  const auto before = entriesOf(dir);
+  const Outcome r = run("big.vyr m", "", "ulimit -f 2 &&");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(contains(r.err, "Cannot write file")) << r.err;
+  EXPECT_EQ(entriesOf(dir), before);
 }
