@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -102,11 +101,12 @@ public:
 private:
   Pool() {
     const unsigned helpers = ParallelLoop::threads() - 1;
-    workers.reserve(helpers);
     try {
+      workers.reserve(helpers);
       for (unsigned t = 0; t < helpers; ++t) workers.emplace_back([this] { serve(); });
-    } catch (const std::system_error&) {
-      // A machine that refuses more threads still gets the work done by those it gave.
+    } catch (...) {
+      // A machine that refuses more threads, or the memory to start one, still gets the work done by those it
+      // gave, down to the caller alone.
     }
   }
 

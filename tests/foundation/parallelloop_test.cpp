@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/foundation/failingallocation.h"
 
 TEST(ParallelLoop, RunsEveryIndexOnce) {
   for (std::size_t count : {0u, 1u, 7u, 1000u}) {
@@ -83,4 +89,49 @@ TEST(ParallelLoop, TheWaitingCallerHelpsWithALoopInsideItsLoop) {
   if (!allStarted.load()) GTEST_SKIP() << "the threads did not all start in time";
   EXPECT_TRUE(innerTaken.load());
   EXPECT_TRUE(seenByFirst);
+}
+
+namespace {
+
+const char* const failingAllocation = "VYR_TEST_FAILING_ALLOCATION";
+constexpr int childRanTheLoop = 42;
+
+}  // namespace
+
+// Run only as the child of the test below, in a process of its own, so that its loop is the one that makes
+// the pool.
+TEST(ParallelLoop, ChildMakesThePoolWithAFailingAllocation) {
+  const char* armed = std::getenv(failingAllocation);
+  if (armed == nullptr) GTEST_SKIP() << "run by the test below";
+  ParallelLoop::threads();
+  std::vector<std::atomic<int>> runs(1000);
+  const std::function<void(std::size_t)> body = [&](std::size_t k) { runs[k].fetch_add(1); };
+  failAllocation(std::atol(armed));
+  ParallelLoop::run(runs.size(), body);
+  failAllocation(-1);
+  for (const std::atomic<int>& r : runs)
+    if (r.load() != 1) std::_Exit(1);
+  std::_Exit(childRanTheLoop);
+}
+
+// A thread that cannot start, for lack of memory as for any other reason, leaves the pool with the threads
+// it has: the loop still runs every index. The pool's first allocations are its list of threads, then one
+// for each thread it starts.
+TEST(ParallelLoop, AThreadThatCannotStartLeavesThePoolWithThoseThatStarted) {
+  const unsigned threads = ParallelLoop::threads();
+  for (unsigned failing = 0; failing < threads; ++failing) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::string count = std::to_string(failing);
+      ::setenv(failingAllocation, count.c_str(), 1);
+      ::execl("/proc/self/exe", "tests_foundation", "--gtest_filter=ParallelLoop.ChildMakesThePoolWithAFailingAllocation",
+              static_cast<char*>(nullptr));
+      std::_Exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == childRanTheLoop)
+        << "allocation " << failing << " failing: status " << status;
+  }
 }
