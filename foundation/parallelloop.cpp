@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/cpuquota.h"
+
 namespace {
 
 // One loop under way. Its indexes go one at a time to whichever thread asks next: the caller and any workers
@@ -180,14 +182,16 @@ std::atomic<int> serialScopes{0};
 
 }  // namespace
 
-// The cores this process may run on (a container or taskset may give it fewer than the machine has); past
-// some threads the memory that callers keep per thread grows faster than the time falls.
+// The cores this process may run on (a container or taskset may give it fewer than the machine has), and no
+// more than its CPU quota lets it use at once; past some threads the memory that callers keep per thread grows
+// faster than the time falls.
 unsigned ParallelLoop::threads() {
   if (serialScopes.load(std::memory_order_relaxed) > 0) return 1;
   static const unsigned count = [] {
     unsigned cores = std::thread::hardware_concurrency();
     cpu_set_t allowed;
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+    if (const unsigned quota = CpuQuota::cpus(); quota > 0) cores = std::min(cores, quota);
     return std::clamp(cores, 1u, 16u);
   }();
   return count;

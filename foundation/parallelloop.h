@@ -11,7 +11,8 @@ public:
   // body(k) for every k < count. If some bodies throw, the exception of the lowest such index is rethrown
   // once all have ended, as a plain loop in index order would have thrown first.
   static void run(std::size_t count, const std::function<void(std::size_t)>& body);
-  // The threads a loop may use: the machine's cores, at least one and at most 16.
+  // The threads a loop may use: the cores this process may run on, within its CPU quota, at least one and at
+  // most 16.
   static unsigned threads();
 
   // For comparisons with the plain order: while one lives, threads() is 1 and every loop runs on its caller's
