@@ -1,6 +1,7 @@
 // ShapeSet<T> pairwise measures, joined stacks, registrations, centroids and means.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <typeinfo>
 
@@ -51,6 +52,41 @@ SquareMatrix<double> identity(int d) {
   I.setIdentity();
   return I;
 }
+
+// The levels of a stack in the plane, each a list of (x, y) points.
+typedef std::vector<std::vector<std::array<double, 2>>> PlaneLevels;
+
+// A set of plane stacks that owns its shapes.
+class PlaneStackSet {
+public:
+  explicit PlaneStackSet(const std::vector<PlaneLevels>& entries) {
+    stacks.reserve(entries.size());  // the set points into the list
+    for (const PlaneLevels& levels : entries) {
+      stacks.push_back(planeStack(levels));
+      set.addShape(&stacks.back(), false);
+    }
+  }
+  PlaneStackSet(const PlaneStackSet&) = delete;
+  PlaneStackSet& operator=(const PlaneStackSet&) = delete;
+
+  const ShapeSet<double>& shapes() const { return set; }
+
+private:
+  static VertexStack<double> planeStack(const PlaneLevels& levels) {
+    VertexStack<double> stack;
+    for (const auto& points : levels) {
+      Vertices<double> level(2, static_cast<int>(points.size()), 0, 0);
+      for (std::size_t p = 0; p < points.size(); ++p)
+        level[static_cast<int>(p)] = vec<double>({points[p][0], points[p][1]});
+      stack.append(level);
+    }
+    stack.detach();
+    return stack;
+  }
+
+  std::vector<VertexStack<double>> stacks;
+  ShapeSet<double> set;
+};
 
 }  // namespace
 
@@ -281,6 +317,43 @@ TEST(ShapeSetRegistration, NearestPairsStayWithinTheirPartner) {
   ShapeSet<double> looseSet;
   looseSet.addShape(&loose, false);
   EXPECT_THROW(looseSet.computeICPLSRegistration(looseSet, t, R), std::bad_cast);
+}
+
+// Every source vertex has its twin in its partner, so the fit is the identity and the translation is the
+// move from the centre of the source to the centre of the whole target, whose unpaired vertices count there
+// too: the rest of a taller partner, and the entries beyond this set's.
+TEST(ShapeSetRegistration, KnownAnswersWithTwinsInTheTarget) {
+  const PlaneLevels triangle = {{{0, 0}, {2, 0}, {0, 1}}}, splitTriangle = {{{0, 0}, {2, 0}}, {{0, 1}}};
+  const PlaneLevels farTriangle = {{{10, 0}, {12, 0}, {10, 1}}};
+  const PlaneLevels triangleAndLine = {triangle[0], {{0, 5}, {3, 5}, {6, 5}}};
+  const PlaneLevels farTriangleAndLine = {farTriangle[0], {{10, 6}, {13, 6}, {16, 6}}};
+  const struct {
+    const char* name;
+    std::vector<PlaneLevels> source, target;
+    double tx, ty;
+    bool pairedInOrder;  // whether the in-order pairing meets the same twins
+  } cases[] = {
+      // Source centre (17/3, 1/3); target centres (43/9, 17/9) and (73/9, 20/9).
+      {"partner taller than its entry", {triangle, farTriangle}, {triangleAndLine, farTriangle}, -8.0 / 9, 14.0 / 9,
+       false},
+      {"partner shorter than its entry", {splitTriangle, farTriangle}, {triangle, farTriangleAndLine}, 22.0 / 9,
+       17.0 / 9, false},
+      // Source centre (2/3, 1/3); target centre (11/4, 5/2).
+      {"target set longer than this set", {triangle}, {triangle, {{{9, 9}}}}, 25.0 / 12, 13.0 / 6, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlaneStackSet source(c.source), target(c.target);
+    Vector<double> t;
+    SquareMatrix<double> R;
+    source.shapes().computeICPLSRegistration(target.shapes(), t, R);
+    expectNear<double>(R, identity(2), 1e-12);
+    expectNear<double>(t, vec<double>({c.tx, c.ty}), 1e-12);
+    if (!c.pairedInOrder) continue;
+    source.shapes().computeLSRegistration(target.shapes(), t, R);
+    expectNear<double>(R, identity(2), 1e-12);
+    expectNear<double>(t, vec<double>({c.tx, c.ty}), 1e-12);
+  }
 }
 
 TEST(ShapeSetCentroids, OneVertexPerEntry) {
