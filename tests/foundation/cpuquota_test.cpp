@@ -1,7 +1,6 @@
 #include "foundation/cpuquota.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,34 +8,27 @@
 #include <utility>
 #include <vector>
 
+#include "tests/foundation/filetesting.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 // A made-up control-group tree: the files a case names, under a fresh folder, and the process's membership.
-class CpuQuotaTest : public ::testing::Test {
+class CpuQuotaTest : public ScratchFolder {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/cpuquota_testXXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   using Files = std::vector<std::pair<std::string, std::string>>;
   unsigned cpusOf(const std::string& membership, const Files& files) {
-    fs::remove_all(dir);
-    fs::create_directories(dir + "/root");
-    std::ofstream(dir + "/cgroup") << membership;
+    fs::remove_all(root);
+    fs::create_directories(root + "/root");
+    std::ofstream(root + "/cgroup") << membership;
     for (const auto& [name, text] : files) {
-      const fs::path file = dir + "/root" + name;
+      const fs::path file = root + "/root" + name;
       fs::create_directories(file.parent_path());
       std::ofstream(file) << text;
     }
-    return CpuQuota::cpus(dir + "/root", dir + "/cgroup");
+    return CpuQuota::cpus(root + "/root", root + "/cgroup");
   }
-
-  std::string dir;
 };
 
 TEST_F(CpuQuotaTest, ReadsTheStrictestQuotaOfTheGroupAndThoseAboveIt) {
@@ -72,7 +64,7 @@ TEST_F(CpuQuotaTest, ReadsTheStrictestQuotaOfTheGroupAndThoseAboveIt) {
 }
 
 TEST_F(CpuQuotaTest, AMissingMembershipFileMeansNoLimit) {
-  EXPECT_EQ(CpuQuota::cpus(dir, dir + "/none"), 0u);
+  EXPECT_EQ(CpuQuota::cpus(root, root + "/none"), 0u);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/foundation/filetesting.h"
+
 namespace {
 
 TEST(FileInfoNames, TableOfPaths) {
@@ -81,17 +83,13 @@ TEST(FileInfoTokenize, DetokenizeWritesTrailingSeparator) {
 }
 
 // A scratch directory tree, removed at the end of each test.
-class FileInfoOnDisk : public ::testing::Test {
+class FileInfoOnDisk : public ScratchFolder {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fileinfo_testXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
+    ScratchFolder::SetUp();
     std::filesystem::create_directories(root + "/data/stacks");
     std::filesystem::create_directories(root + "/data/images/set1");
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
-  std::string root;
 };
 
 TEST_F(FileInfoOnDisk, FileExists) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -7,6 +9,23 @@
 #include <sstream>
 #include <set>
 #include <string>
+
+// A fixture with a fresh folder of its own per test, removed afterwards with whatever a test left in it,
+// even where the test took its permissions away.
+class ScratchFolder : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vyr_testXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root = pattern;
+  }
+  void TearDown() override {
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    std::filesystem::remove_all(root);
+  }
+
+  std::string root;
+};
 
 // A file's bytes, empty when it cannot be read.
 inline std::string fileContents(const std::filesystem::path& file) {

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "tests/foundation/filetesting.h"
+
 namespace {
 
 // Whether text has the form of pattern, character by character: '9' a digit, 'A' an upper-case letter,
@@ -51,16 +53,9 @@ TEST(SystemPaths, EnsureDirSeparator) {
   }
 }
 
-class SystemMkdir : public ::testing::Test {
+class SystemMkdir : public ScratchFolder {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/system_testXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(root); }
   static bool isDir(const std::string& p) { return std::filesystem::is_directory(p); }
-  std::string root;
 };
 
 TEST_F(SystemMkdir, NamesAreNeverInterpreted) {

@@ -26,21 +26,12 @@ namespace {
 const char* const where = "void Caller::save(...) const";
 
 // A fresh folder per test; everything a test leaves in it is listed by entries().
-class WholeFileTest : public ::testing::Test {
+class WholeFileTest : public ScratchFolder {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/wholefile_testXXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir);
-  }
-  std::string path(const std::string& name) const { return dir + "/" + name; }
+  std::string path(const std::string& name) const { return root + "/" + name; }
   void put(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
   std::string contents(const std::string& name) const { return fileContents(path(name)); }
-  std::set<std::string> entries() const { return entriesOf(dir); }
+  std::set<std::string> entries() const { return entriesOf(root); }
   // The error of `action`, which must raise a FileWriteError naming `target` at `where`.
   static FileWriteError errorOf(const std::function<void()>& action, const std::string& target) {
     try {
@@ -58,8 +49,6 @@ protected:
     file.append(text);
     file.finish();
   }
-
-  std::string dir;
 };
 
 TEST_F(WholeFileTest, EveryWayOfWritingLandsInOrderAcrossBlocks) {
@@ -249,9 +238,9 @@ TEST_F(WholeFileTest, ATemporaryThatCannotBeCreatedIsReportedForTheTarget) {
   EXPECT_EQ(errorOf([&] { save("", true, ""); }, "").getWhat(), "Cannot open file for writing");
   if (::geteuid() != 0) {
     put("old", "old text");
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
     errorOf([&] { save(path("old"), true, "new"); }, path("old"));
-    fs::permissions(dir, fs::perms::owner_all);
+    fs::permissions(root, fs::perms::owner_all);
     EXPECT_EQ(contents("old"), "old text");
   }
 }
