@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdarg>
+#include <exception>
 #include <typeinfo>
 
 #include "foundation/fileformaterror.h"
@@ -278,32 +280,93 @@ TEST_F(ImageReaderTest, HugeClaimedSizeIsRefusedBeforeAllocating) {
                          "Invalid image size");
 }
 
-// Damaged files must end in one of our errors or in an image, never in a crash or an unset read.
+namespace {
+
+int ignoreTiffMessage(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+// What a page's header states, read straight through libtiff rather than through the reader under test.
+struct StatedLayout {
+  std::optional<std::uint32_t> width, height;
+  int bits = 1;  // the reader's value for an absent tag
+  int samples = 1;
+};
+
+// Nothing when libtiff cannot open the file or select the page.
+std::optional<StatedLayout> statedLayout(const std::string& file, int page) {
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreTiffMessage, nullptr);
+  TIFF* tif = TIFFOpenExt(file.c_str(), "r", options);
+  TIFFOpenOptionsFree(options);
+  if (!tif) return std::nullopt;
+  std::optional<StatedLayout> layout;
+  if (TIFFSetDirectory(tif, static_cast<tdir_t>(page)) == 1) {
+    layout.emplace();
+    std::uint32_t value = 0;
+    std::uint16_t bits = 0, samples = 0;
+    if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &value) == 1) layout->width = value;
+    if (TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &value) == 1) layout->height = value;
+    if (TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits) == 1) layout->bits = bits;
+    if (TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples) == 1) layout->samples = samples;
+  }
+  TIFFClose(tif);
+  return layout;
+}
+
+// An image read from a page must be one the page's header allows: its size, and samples of a size and
+// number the reader can read, making up the image's depth.
+void expectAllowedBy(const Image& image, const std::optional<StatedLayout>& layout) {
+  ASSERT_TRUE(layout) << "an image from a page libtiff cannot read";
+  EXPECT_EQ(layout->width, std::uint32_t(image.getWidth()));
+  EXPECT_EQ(layout->height, std::uint32_t(image.getHeight()));
+  EXPECT_TRUE(layout->bits == 8 || layout->bits == 16) << layout->bits << " bits per sample";
+  EXPECT_TRUE(layout->samples == 1 || layout->samples == 3 || layout->samples == 4)
+      << layout->samples << " samples per pixel";
+  EXPECT_EQ(layout->bits * layout->samples, image.getDepth());
+}
+
+// Runs one read of a damaged file: it must end in one of our errors or in an image its header allows.
+template <class Read>
+void expectErrorOrAllowedImage(const std::string& file, int page, Read read) {
+  Image image;
+  try {
+    read(image);
+  } catch (Exception&) {
+    return;
+  } catch (std::exception& error) {
+    ADD_FAILURE() << "not one of our errors: " << error.what();
+    return;
+  }
+  expectAllowedBy(image, statedLayout(file, page));
+}
+
+}  // namespace
+
+// Damaged files must end in one of our errors or in an image, never in a crash or an unset read. The image is
+// small, so that most of the damage falls on the directories rather than on pixels.
 TEST_F(ImageReaderTest, DamagedTiffFilesNeverCrash) {
   TiffSpec spec;
-  spec.width = 16;
-  spec.height = 8;
   spec.samples = 3;
   spec.photometric = PHOTOMETRIC_RGB;
   spec.pages = 2;
   writeTiff(path("good.tif"), spec);
   std::ifstream in(path("good.tif"), std::ios::binary);
   const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bad = path("bad.tif");
   std::uint32_t state = 12345;
   auto next = [&state] { return state = state * 1664525u + 1013904223u; };
   for (int round = 0; round < 300; round++) {
-    std::string bad = good;
-    for (int flips = 1 + next() % 4; flips > 0; flips--) bad[next() % 200 % bad.size()] = char(next() >> 24);
-    if (round % 5 == 0) bad.resize(next() % bad.size());
-    writeBytes("bad.tif", bad);
-    try {
-      Image image;
-      ImageReader().read(image, path("bad.tif"));
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::string bytes = good;
+    for (int flips = 1 + next() % 4; flips > 0; flips--) bytes[next() % bytes.size()] = char(next() >> 24);
+    if (round % 5 == 0) bytes.resize(next() % bytes.size());
+    writeBytes("bad.tif", bytes);
+    expectErrorOrAllowedImage(bad, 0, [&](Image& image) { ImageReader().read(image, bad); });
+    expectErrorOrAllowedImage(bad, 1, [&](Image& image) {
       ImageSourceTiffStackPlane page;
-      page.setTiffStackFilename(path("bad.tif"));
+      page.setTiffStackFilename(bad);
       page.setPlane(1);
       ImageReader().read(image, page);
-    } catch (Exception&) {
-    }
+    });
   }
 }
