@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -37,6 +38,7 @@ public:
     }
   }
 
+  std::size_t size() const { return count; }
   bool open() const { return next.load(std::memory_order_relaxed) < count; }
   bool done() const { return ended.load(std::memory_order_acquire) == count && helpers.load() == 0; }
   void rethrow() const {
@@ -75,7 +77,9 @@ public:
       loops.push_back(&loop);
       loop.begun = generation.fetch_add(1, std::memory_order_release) + 1;
     }
-    wake.notify_all();
+    // As many workers as the loop has indexes for the caller to share: more would wake only to find none.
+    const std::size_t wanted = std::min<std::size_t>(loop.size() - 1, workers.size());
+    for (std::size_t k = 0; k < wanted; ++k) wake.notify_one();
     finished.notify_all();
     loop.work();
     {
@@ -121,15 +125,36 @@ private:
     for (std::thread& t : workers) t.join();
   }
 
-  // Loops often follow one another closely: a thread looks for what it waits for a short while before it
-  // sleeps, since a wake-up costs about as much as a small loop.
+  // Loops often follow one another closely: a thread looks for what it waits for a few microseconds before it
+  // sleeps, since a wake-up costs about as much as a small loop, but no longer, so that waiting costs no core.
   template <class Ready>
   static bool spinUntil(Ready ready) {
-    for (int k = 0; k < 2000; ++k) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+    for (unsigned k = 1;; ++k) {
       if (ready()) return true;
-      std::this_thread::yield();
+      pause();
+      if (k % 16 == 0 && std::chrono::steady_clock::now() >= until) return ready();
     }
-    return ready();
+  }
+
+  // One idle worker is enough to catch the next loop at once; the others sleep until they are woken for it.
+  template <class Ready>
+  bool spinAsTheOneIdleWorker(Ready ready) {
+    if (spinningWorkers.fetch_add(1, std::memory_order_relaxed) > 0) {
+      spinningWorkers.fetch_sub(1, std::memory_order_relaxed);
+      return ready();
+    }
+    const bool found = spinUntil(ready);
+    spinningWorkers.fetch_sub(1, std::memory_order_relaxed);
+    return found;
+  }
+
+  static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
   }
 
   // The newest loop with indexes left that was begun after `after` loops, joined; null when there is none.
@@ -162,7 +187,7 @@ private:
         continue;
       }
       auto fresh = [&] { return generation.load(std::memory_order_acquire) != seen; };
-      if (!spinUntil(fresh)) {
+      if (!spinAsTheOneIdleWorker(fresh)) {
         std::unique_lock<std::mutex> hold(lock);
         wake.wait(hold, [&] { return stopping || fresh(); });
         if (stopping) return;
@@ -175,6 +200,7 @@ private:
   std::vector<std::thread> workers;
   std::vector<Loop*> loops;  // the loops under way, oldest first
   std::atomic<std::uint64_t> generation{0};
+  std::atomic<unsigned> spinningWorkers{0};
   bool stopping = false;
 };
 

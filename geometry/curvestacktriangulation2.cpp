@@ -312,6 +312,7 @@ public:
     }
     // Whatever happened, the slot is done: the sweep may be waiting for it.
     slots[k].state.store(2, std::memory_order_release);
+    slots[k].state.notify_all();
   }
 
   // Runs the sweep on this thread; only it reads the plan.
@@ -343,7 +344,7 @@ public:
       if (help && later < transitions)
         work(later);
       else
-        std::this_thread::yield();
+        slots[k].state.wait(1, std::memory_order_acquire);
     }
     for (const auto& [pair, band] : slots[k].bands)
       if (pair.first == &lower && pair.second == &upper) return &band;

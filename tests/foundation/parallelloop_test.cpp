@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -89,6 +90,29 @@ TEST(ParallelLoop, TheWaitingCallerHelpsWithALoopInsideItsLoop) {
   if (!allStarted.load()) GTEST_SKIP() << "the threads did not all start in time";
   EXPECT_TRUE(innerTaken.load());
   EXPECT_TRUE(seenByFirst);
+}
+
+namespace {
+
+double processCpuSeconds() {
+  timespec used{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  return static_cast<double>(used.tv_sec) + 1e-9 * static_cast<double>(used.tv_nsec);
+}
+
+}  // namespace
+
+// Threads that wait, for work or for a loop to end, sleep after a short look: while one index of each loop
+// sleeps for 5 ms, the others idle, and the process uses next to no CPU time.
+TEST(ParallelLoop, WaitingThreadsLeaveTheCoresIdle) {
+  if (ParallelLoop::threads() < 2) GTEST_SKIP() << "one thread";
+  const double before = processCpuSeconds();
+  for (int round = 0; round < 50; ++round)
+    ParallelLoop::run(ParallelLoop::threads(), [](std::size_t k) {
+      if (k == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+  // 250 ms of waiting; a thread that looked for work for even 1 ms of each wait would use 50 ms.
+  EXPECT_LT(processCpuSeconds() - before, 0.025);
 }
 
 namespace {
