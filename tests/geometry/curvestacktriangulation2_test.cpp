@@ -348,8 +348,8 @@ struct PlanCase {
 
 }  // namespace
 
-// The bands are worked out on other threads while the sweep runs; run alone (inside another loop every loop
-// runs on one thread), the sweep works each one out when it needs it. Both must give the same mesh.
+// The bands are worked out on other threads while the sweep runs; in a serial scope the sweep, the loop's first
+// index, runs before any of that work and works each band out when it needs it. Both must give the same mesh.
 TEST(CurveStackTriangulation2, SameMeshWhetherBandsAreWorkedOutAheadOrInPlace) {
   const PlanCase cases[] = {
       {"rings", CurveStackTriangulationMethod::ArcLength, 6, false, false},
@@ -391,9 +391,10 @@ TEST(CurveStackTriangulation2, SameMeshWhetherBandsAreWorkedOutAheadOrInPlace) {
     };
     const std::vector<Tri> ahead = mesh();
     std::vector<Tri> inPlace;
-    ParallelLoop::run(2, [&](std::size_t k) {
-      if (k == 0) inPlace = mesh();
-    });
+    {
+      const ParallelLoop::Serial serial;
+      inPlace = mesh();
+    }
     EXPECT_GT(ahead.size(), 0u) << c.name;
     EXPECT_EQ(ahead, inPlace) << c.name;
   }
