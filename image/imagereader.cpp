@@ -32,6 +32,10 @@ ImageFormat recognise(const unsigned char b[4], const std::string& path) {
   return UnknownImageFormat;
 }
 
+// The sample sizes and counts we read; a page's depth then tells its samples apart.
+bool readableBits(int bits) { return bits == 8 || bits == 16; }
+bool readableSamples(int samples) { return samples == 1 || samples == 3 || samples == 4; }
+
 std::string formatted(const char* format, long value) {
   char text[80];
   std::snprintf(text, sizeof text, format, value);
@@ -85,10 +89,10 @@ void ImageReader::readTiffHeader(ImageHeader& header, TiffFile& tif) {
   const auto photometric = tif.getUint16(TIFFTAG_PHOTOMETRIC);
   const auto length = tif.getUint32(TIFFTAG_IMAGELENGTH);
   const auto width = tif.getUint32(TIFFTAG_IMAGEWIDTH);
-  if (bits != 8 && bits != 16)
+  if (!readableBits(bits))
     raiseFile<FileFormatError>(tiffHeaderWhere, formatted("Cannot read TIFF with %ld bits per sample", bits),
                                tif.fileName());
-  if (samples != 1 && samples != 3 && samples != 4)
+  if (!readableSamples(samples))
     raiseFile<FileFormatError>(tiffHeaderWhere, formatted("Cannot read TIFF with %ld samples per pixel", samples),
                                tif.fileName());
   if (!length || !width || *length > INT_MAX || *width > INT_MAX)
@@ -157,12 +161,13 @@ void ImageReader::readTiffPixels(Image& image, TiffFile& tif) {
       return;
     }
   }
-  // The page must have the image's layout, or its scanlines would not fit the image rows.
+  // The page must have the image's layout, or its scanlines would not fit the image rows; a page of the same
+  // depth made of other samples would have its bytes taken for the image's samples.
   const int bits = tif.getUint16(TIFFTAG_BITSPERSAMPLE).value_or(1);
   const int samples = tif.getUint16Defaulted(TIFFTAG_SAMPLESPERPIXEL);
   if (tif.getUint32(TIFFTAG_IMAGEWIDTH) != std::uint32_t(image.getWidth()) ||
-      tif.getUint32(TIFFTAG_IMAGELENGTH) != std::uint32_t(image.getHeight()) || bits * samples != depth ||
-      tif.scanlineSize() < image.bytesPerLine())
+      tif.getUint32(TIFFTAG_IMAGELENGTH) != std::uint32_t(image.getHeight()) || !readableBits(bits) ||
+      !readableSamples(samples) || bits * samples != depth || tif.scanlineSize() < image.bytesPerLine())
     raiseFile<FileFormatError>(tiffPixelsWhere, "TIFF page does not match the image layout", tif.fileName());
   std::vector<unsigned char> buffer(static_cast<std::size_t>(tif.scanlineSize()));
   const int height = image.getHeight();

@@ -340,6 +340,29 @@ void expectErrorOrAllowedImage(const std::string& file, int page, Read read) {
   expectAllowedBy(image, statedLayout(file, page));
 }
 
+struct SampleLayout {
+  int bits, samples;
+};
+
+// A stack of 4 x 3 pages, one page per layout.
+void writePages(const std::string& file, std::initializer_list<SampleLayout> layouts) {
+  TIFF* tif = TIFFOpen(file.c_str(), "w");
+  ASSERT_NE(tif, nullptr);
+  for (const SampleLayout& layout : layouts) {
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 4u);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 3u);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, std::uint16_t(layout.bits));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, std::uint16_t(layout.samples));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    std::vector<unsigned char> row(4 * layout.bits / 8 * layout.samples, 7);
+    for (std::uint32_t r = 0; r < 3; r++) ASSERT_EQ(TIFFWriteScanline(tif, row.data(), r, 0), 1);
+    TIFFWriteDirectory(tif);
+  }
+  TIFFClose(tif);
+}
+
 }  // namespace
 
 // Damaged files must end in one of our errors or in an image, never in a crash or an unset read. The image is
@@ -368,5 +391,28 @@ TEST_F(ImageReaderTest, DamagedTiffFilesNeverCrash) {
       page.setPlane(1);
       ImageReader().read(image, page);
     });
+  }
+}
+
+// A page of the first page's depth made of other samples would be read as if it had the first page's, though
+// as a file of its own it is refused.
+TEST_F(ImageReaderTest, StackPageOfOtherSamplesIsRefused) {
+  const struct { SampleLayout first, page; bool refused; } cases[] = {
+      {{16, 1}, {8, 2}, true}, {{8, 4}, {16, 2}, true}, {{8, 3}, {24, 1}, true}, {{8, 3}, {8, 3}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("page of " + std::to_string(c.page.samples) + " samples of " + std::to_string(c.page.bits) + " bits");
+    writePages(path("s.tif"), {c.first, c.page});
+    ImageSourceTiffStackPlane source;
+    source.setTiffStackFilename(path("s.tif"));
+    source.setPlane(1);
+    Image image;
+    if (c.refused) {
+      expectError<FileFormatError>([&] { ImageReader().read(image, source); },
+                                   "void Image::readTiffPixels(Image&, TIFF*)",
+                                   "TIFF page does not match the image layout");
+    } else {
+      ImageReader().read(image, source);
+      expectAllowedBy(image, statedLayout(path("s.tif"), 1));
+    }
   }
 }
