@@ -1,69 +1,76 @@
 #include "stack/stackio.h"
 
-std::map<StackIO::Keyword, std::vector<std::string>> StackIO::__keywordMap;
+#include <array>
+
 std::unordered_map<std::string, StackIO::Keyword, StackIO::TextHash, std::equal_to<>> StackIO::__formMap;
 int StackIO::__numInstances = 0;
 
 namespace {
 
-// The forms of every keyword, in keyword order; the first form is the one written.
-const std::vector<std::vector<std::string>>& keywordForms() {
-  static const std::vector<std::vector<std::string>> forms = {
-      {"Annotation"},
-      {"BeginCap"},
-      {"BRILLIANCY"},
-      {"CALIBRATIONCURVE"},
-      {"COLOR", "Q4RCOLOR"},
-      {"ECORENDERING"},
-      {"EndCap"},
-      {"FileFormatVersion"},
-      {"FILLEDIN", "Q4RFILLEDIN"},
-      {"FIT"},
-      {"HIDDEN3D", "Q4RHIDDEN3D"},
-      {"IMAGE"},
-      {"ImagesPath", "IMAGESPATH", "IMAGESDIR"},
-      {"InvertZAxis"},
-      {"AbsoluteImagesPathPolicy"},
-      {"LASTSEGMENTEDSLICE"},
-      {"LASTREGISTEREDSLICE"},
-      {"LengthUnitScale"},
-      {"MODEL", "Q4RCLASS"},
-      {"MODELITEM", "Q4RITEM"},
-      {"MODELITEMDATA", "Q4RDATA"},
-      {"PIXASPECT", "ASPRATIO", "ASPECT"},
-      {"PIXHEIGHT"},
-      {"PIXWIDTH"},
-      {"POINTSIZE", "Q4RRADIUS"},
-      {"POSE"},
-      {"POSEROTATION"},
-      {"POSESHIFT"},
-      {"POSEZOOM"},
-      {"AMBIENTLIGHT"},
-      {"DIFFUSELIGHT"},
-      {"SPECULARLIGHT"},
-      {"POSITION", "DEPTH"},
-      {"PRIMITIVE", "Q4RPRIMITIVE"},
-      {"RELPOSITION", "RELDEPTH"},
-      {"RENDERINGMODE"},
-      {"RESAMPLING"},
-      {"ROTATE"},
-      {"SAMPLE"},
-      {"SAMPLECOORDS"},
-      {"SAMPLEVALUE"},
-      {"SHIFT"},
-      {"SLICE"},
-      {"SliceSize1"},
-      {"SliceSize2"},
-      {"STACK"},
-      {"StackSlice"},
-      {"STANDARDIMAGE"},
-      {"THICKNESS", "Q4RTHICKNESS"},
-      {"TRANSPARENCY"},
-      {"TriangulationTag"},
-      {"VERTEXSYMBOL"},
-  };
-  return forms;
-}
+using enum StackIO::Keyword;
+
+// The forms of one keyword: the first is the one written, the others are also read.
+struct KeywordForms {
+  StackIO::Keyword keyword;
+  std::array<std::string_view, 3> forms;
+};
+
+constexpr KeywordForms keywordForms[] = {
+    {KW_ANNOTATION, {"Annotation"}},
+    {KW_BEGINCAP, {"BeginCap"}},
+    {KW_BRILLIANCY, {"BRILLIANCY"}},
+    {KW_CALIBRATIONCURVE, {"CALIBRATIONCURVE"}},
+    {KW_COLOR, {"COLOR", "Q4RCOLOR"}},
+    {KW_ECORENDERING, {"ECORENDERING"}},
+    {KW_ENDCAP, {"EndCap"}},
+    {KW_FILEFORMATVERSION, {"FileFormatVersion"}},
+    {KW_FILLEDIN, {"FILLEDIN", "Q4RFILLEDIN"}},
+    {KW_FIT, {"FIT"}},
+    {KW_HIDDEN3D, {"HIDDEN3D", "Q4RHIDDEN3D"}},
+    {KW_IMAGE, {"IMAGE"}},
+    {KW_IMAGESPATH, {"ImagesPath", "IMAGESPATH", "IMAGESDIR"}},
+    {KW_INVERTZAXIS, {"InvertZAxis"}},
+    {KW_ABSOLUTEIMAGESPATHPOLICY, {"AbsoluteImagesPathPolicy"}},
+    {KW_LASTSEGMENTEDSLICE, {"LASTSEGMENTEDSLICE"}},
+    {KW_LASTREGISTEREDSLICE, {"LASTREGISTEREDSLICE"}},
+    {KW_LENGTHUNITSCALE, {"LengthUnitScale"}},
+    {KW_MODEL, {"MODEL", "Q4RCLASS"}},
+    {KW_MODELITEM, {"MODELITEM", "Q4RITEM"}},
+    {KW_MODELITEMDATA, {"MODELITEMDATA", "Q4RDATA"}},
+    {KW_PIXASPECT, {"PIXASPECT", "ASPRATIO", "ASPECT"}},
+    {KW_PIXHEIGHT, {"PIXHEIGHT"}},
+    {KW_PIXWIDTH, {"PIXWIDTH"}},
+    {KW_POINTSIZE, {"POINTSIZE", "Q4RRADIUS"}},
+    {KW_POSE, {"POSE"}},
+    {KW_POSEROTATION, {"POSEROTATION"}},
+    {KW_POSESHIFT, {"POSESHIFT"}},
+    {KW_POSEZOOM, {"POSEZOOM"}},
+    {KW_AMBIENTLIGHT, {"AMBIENTLIGHT"}},
+    {KW_DIFFUSELIGHT, {"DIFFUSELIGHT"}},
+    {KW_SPECULARLIGHT, {"SPECULARLIGHT"}},
+    {KW_POSITION, {"POSITION", "DEPTH"}},
+    {KW_PRIMITIVE, {"PRIMITIVE", "Q4RPRIMITIVE"}},
+    {KW_RELPOSITION, {"RELPOSITION", "RELDEPTH"}},
+    {KW_RENDERINGMODE, {"RENDERINGMODE"}},
+    {KW_RESAMPLING, {"RESAMPLING"}},
+    {KW_ROTATE, {"ROTATE"}},
+    {KW_SAMPLE, {"SAMPLE"}},
+    {KW_SAMPLECOORDS, {"SAMPLECOORDS"}},
+    {KW_SAMPLEVALUE, {"SAMPLEVALUE"}},
+    {KW_SHIFT, {"SHIFT"}},
+    {KW_SLICE, {"SLICE"}},
+    {KW_SLICESIZE1, {"SliceSize1"}},
+    {KW_SLICESIZE2, {"SliceSize2"}},
+    {KW_STACK, {"STACK"}},
+    {KW_STACKSLICE, {"StackSlice"}},
+    {KW_STANDARDIMAGE, {"STANDARDIMAGE"}},
+    {KW_THICKNESS, {"THICKNESS", "Q4RTHICKNESS"}},
+    {KW_TRANSPARENCY, {"TRANSPARENCY"}},
+    {KW_TRIANGULATIONTAG, {"TriangulationTag"}},
+    {KW_VERTEXSYMBOL, {"VERTEXSYMBOL"}},
+};
+static_assert(StackIO::firstRowOutOfPlace(keywordForms) == KW_NONE,
+              "keywordForms needs one row for every keyword, in the order of StackIO::Keyword");
 
 }  // namespace
 
@@ -85,12 +92,7 @@ StackIO::Keyword StackIO::getKeyword(std::string_view token) {
   return found == __formMap.end() ? KW_NONE : found->second;
 }
 
-std::string StackIO::getString(const Keyword& keyword) {
-  const auto found = __keywordMap.find(keyword);
-  if (found != __keywordMap.end()) return found->second.front();
-  // Also answers while no reader or writer is alive.
-  return keywordForms()[static_cast<std::size_t>(keyword)].front();
-}
+std::string StackIO::getString(const Keyword& keyword) { return std::string(keywordForms[keyword].forms.front()); }
 
 void StackIO::replace(std::string& text, const std::string& search, const std::string& replacement) {
   if (search.empty()) return;
@@ -118,15 +120,11 @@ std::string StackIO::importString(const std::string& text) {
 }
 
 void StackIO::buildKeywordMap() {
-  const auto& forms = keywordForms();
-  for (std::size_t i = 0; i < forms.size(); ++i) {
-    const Keyword keyword = static_cast<Keyword>(i);
-    __keywordMap[keyword] = forms[i];
-    for (const std::string& form : forms[i]) __formMap.emplace(form, keyword);
+  for (const KeywordForms& row : keywordForms) {
+    for (const std::string_view form : row.forms) {
+      if (!form.empty()) __formMap.emplace(form, row.keyword);
+    }
   }
 }
 
-void StackIO::eraseKeywordMap() {
-  __keywordMap.clear();
-  __formMap.clear();
-}
+void StackIO::eraseKeywordMap() { __formMap.clear(); }

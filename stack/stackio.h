@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,13 +49,21 @@ public:
   static void buildKeywordMap();
   static void eraseKeywordMap();
 
+  // The first row of a table indexed by keyword that is not its keyword's row, or the row count when
+  // every row is in place: a table misses no keyword and answers for none wrongly when this is KW_NONE.
+  template <class Row, std::size_t numRows>
+  static constexpr std::size_t firstRowOutOfPlace(const Row (&rows)[numRows]) {
+    std::size_t row = 0;
+    while (row < numRows && static_cast<std::size_t>(rows[row].keyword) == row) ++row;
+    return row;
+  }
+
 protected:
   std::vector<std::string> log;
   int numFatalErrors = 0;
   float fileFormatVersion = 1.04f;
 
 private:
-  static std::map<Keyword, std::vector<std::string>> __keywordMap;
   // Every form to its keyword, so that a lookup costs one hash instead of a walk through all forms.
   static std::unordered_map<std::string, Keyword, TextHash, std::equal_to<>> __formMap;
   static int __numInstances;

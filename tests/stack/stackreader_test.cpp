@@ -121,6 +121,8 @@ TEST_F(DescriptionFiles, KeywordTableHasEveryForm) {
 TEST(StackIO, KeywordTableLivesWithItsReaders) {
   { StackReader first; }
   EXPECT_EQ(StackIO::getKeyword("SLICE"), StackIO::KW_NONE);
+  // The written forms need no reader or writer alive.
+  EXPECT_EQ(StackIO::getString(StackIO::KW_SLICE), "SLICE");
   StackReader second;
   EXPECT_EQ(StackIO::getKeyword("SLICE"), StackIO::KW_SLICE);
 }
