@@ -159,38 +159,69 @@ void StackReader::parseTokens(const std::vector<std::string>& tokens, StackIOCon
 }
 
 void StackReader::dispatch(const Tokens& tokens, StackIOContext& context) {
-  using Handler = void (StackReader::*)(const Tokens&, StackIOContext&);
-  static const Handler handlers[KW_NONE] = {
-      &StackReader::inputAnnotation,       &StackReader::inputBeginCapFlag,
-      &StackReader::inputBrilliancy,       &StackReader::inputCalibrationCurve,
-      &StackReader::inputColor,            &StackReader::inputEcoRendering,
-      &StackReader::inputEndCapFlag,       &StackReader::inputFileFormatVersion,
-      &StackReader::inputFilledIn,         &StackReader::inputFit,
-      &StackReader::inputHidden3D,         &StackReader::inputImage,
-      &StackReader::inputImagesPath,       &StackReader::inputInvertZAxis,
-      &StackReader::inputAbsoluteImagesPathPolicy, &StackReader::inputLastSegmentedSlice,
-      &StackReader::inputLastRegisteredSlice, &StackReader::inputLengthUnitScale,
-      &StackReader::inputModel,            &StackReader::inputModelItem,
-      &StackReader::inputModelItemData,    &StackReader::inputPixelAspect,
-      &StackReader::inputPixelHeight,      &StackReader::inputPixelWidth,
-      &StackReader::inputPointsize,        &StackReader::inputPose,
-      &StackReader::inputPoseRotation,     &StackReader::inputPoseShift,
-      &StackReader::inputPoseZoom,         &StackReader::inputAmbientLight,
-      &StackReader::inputDiffuseLight,     &StackReader::inputSpecularLight,
-      &StackReader::inputPosition,         &StackReader::inputPrimitive,
-      &StackReader::inputRelPosition,      &StackReader::inputRenderingMode,
-      &StackReader::inputResampling,       &StackReader::inputRotate,
-      &StackReader::inputSample,           &StackReader::inputSampleCoords,
-      &StackReader::inputSampleValue,      &StackReader::inputShift,
-      &StackReader::inputSlice,            &StackReader::inputSliceWidth,
-      &StackReader::inputSliceHeight,      &StackReader::inputStack,
-      &StackReader::inputStackSlice,       &StackReader::inputStandardImage,
-      &StackReader::inputThickness,        &StackReader::inputTransparency,
-      &StackReader::parseTriangulationTag, &StackReader::inputVertexSymbol,
+  struct KeywordHandler {
+    Keyword keyword;
+    void (StackReader::*handler)(const Tokens&, StackIOContext&);
   };
+  static constexpr KeywordHandler handlers[] = {
+      {KW_ANNOTATION, &StackReader::inputAnnotation},
+      {KW_BEGINCAP, &StackReader::inputBeginCapFlag},
+      {KW_BRILLIANCY, &StackReader::inputBrilliancy},
+      {KW_CALIBRATIONCURVE, &StackReader::inputCalibrationCurve},
+      {KW_COLOR, &StackReader::inputColor},
+      {KW_ECORENDERING, &StackReader::inputEcoRendering},
+      {KW_ENDCAP, &StackReader::inputEndCapFlag},
+      {KW_FILEFORMATVERSION, &StackReader::inputFileFormatVersion},
+      {KW_FILLEDIN, &StackReader::inputFilledIn},
+      {KW_FIT, &StackReader::inputFit},
+      {KW_HIDDEN3D, &StackReader::inputHidden3D},
+      {KW_IMAGE, &StackReader::inputImage},
+      {KW_IMAGESPATH, &StackReader::inputImagesPath},
+      {KW_INVERTZAXIS, &StackReader::inputInvertZAxis},
+      {KW_ABSOLUTEIMAGESPATHPOLICY, &StackReader::inputAbsoluteImagesPathPolicy},
+      {KW_LASTSEGMENTEDSLICE, &StackReader::inputLastSegmentedSlice},
+      {KW_LASTREGISTEREDSLICE, &StackReader::inputLastRegisteredSlice},
+      {KW_LENGTHUNITSCALE, &StackReader::inputLengthUnitScale},
+      {KW_MODEL, &StackReader::inputModel},
+      {KW_MODELITEM, &StackReader::inputModelItem},
+      {KW_MODELITEMDATA, &StackReader::inputModelItemData},
+      {KW_PIXASPECT, &StackReader::inputPixelAspect},
+      {KW_PIXHEIGHT, &StackReader::inputPixelHeight},
+      {KW_PIXWIDTH, &StackReader::inputPixelWidth},
+      {KW_POINTSIZE, &StackReader::inputPointsize},
+      {KW_POSE, &StackReader::inputPose},
+      {KW_POSEROTATION, &StackReader::inputPoseRotation},
+      {KW_POSESHIFT, &StackReader::inputPoseShift},
+      {KW_POSEZOOM, &StackReader::inputPoseZoom},
+      {KW_AMBIENTLIGHT, &StackReader::inputAmbientLight},
+      {KW_DIFFUSELIGHT, &StackReader::inputDiffuseLight},
+      {KW_SPECULARLIGHT, &StackReader::inputSpecularLight},
+      {KW_POSITION, &StackReader::inputPosition},
+      {KW_PRIMITIVE, &StackReader::inputPrimitive},
+      {KW_RELPOSITION, &StackReader::inputRelPosition},
+      {KW_RENDERINGMODE, &StackReader::inputRenderingMode},
+      {KW_RESAMPLING, &StackReader::inputResampling},
+      {KW_ROTATE, &StackReader::inputRotate},
+      {KW_SAMPLE, &StackReader::inputSample},
+      {KW_SAMPLECOORDS, &StackReader::inputSampleCoords},
+      {KW_SAMPLEVALUE, &StackReader::inputSampleValue},
+      {KW_SHIFT, &StackReader::inputShift},
+      {KW_SLICE, &StackReader::inputSlice},
+      {KW_SLICESIZE1, &StackReader::inputSliceWidth},
+      {KW_SLICESIZE2, &StackReader::inputSliceHeight},
+      {KW_STACK, &StackReader::inputStack},
+      {KW_STACKSLICE, &StackReader::inputStackSlice},
+      {KW_STANDARDIMAGE, &StackReader::inputStandardImage},
+      {KW_THICKNESS, &StackReader::inputThickness},
+      {KW_TRANSPARENCY, &StackReader::inputTransparency},
+      {KW_TRIANGULATIONTAG, &StackReader::parseTriangulationTag},
+      {KW_VERTEXSYMBOL, &StackReader::inputVertexSymbol},
+  };
+  static_assert(firstRowOutOfPlace(handlers) == KW_NONE,
+                "handlers needs one row for every keyword, in the order of StackIO::Keyword");
   const Keyword keyword = tokens.empty() ? KW_NONE : getKeyword(tokens.front());
   if (keyword == KW_NONE) throw KeywordError();
-  (this->*handlers[keyword])(tokens, context);
+  (this->*handlers[keyword].handler)(tokens, context);
 }
 
 void StackReader::parseRecord(const Tokens& tokens, StackIOContext& context) {

@@ -49,6 +49,7 @@ private:
   void completeCalibrations(Stack& stack) const;
   bool atLeast101() const;
 
+  // One handler per keyword, paired with its keyword in dispatch's table.
   void inputAnnotation(const Tokens&, StackIOContext&);
   void inputBeginCapFlag(const Tokens&, StackIOContext&);
   void inputBrilliancy(const Tokens&, StackIOContext&);
