@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "geometry/curve.h"
 #include "geometry/curvestack.h"
 #include "geometry/curvestacktriangulation2.h"
+#include "geometry/joincandidate.h"
 #include "geometry/trimesh.h"
 #include "tests/geometry/triangulationtesting.h"
 
@@ -322,9 +324,9 @@ TEST(CurveStackTriangulationBranching, SplitAndJoinIsWoundByStackOrder) {
   }
 }
 
-// The joins of a branching traced by trying every pair in every pass: the joined contours in creation order,
-// and for each the positions of its two members and the size of its first half. A pair's search depends on
-// its two contours alone, so each is run once and remembered.
+// The joins of a branching traced by trying every pair in every pass and taking the first in the join order:
+// the joined contours in creation order, and for each the positions of its two members and the size of its
+// first half. A pair's search depends on its two contours alone, so each is run once and remembered.
 struct PlainJoins {
   struct Record {
     std::size_t a, b;
@@ -345,17 +347,21 @@ PlainJoins joinsOfEveryPair(const Curve<float>& single, const std::vector<Curve<
   std::map<std::pair<std::size_t, std::size_t>, Search> searched;
   PlainJoins plain;
   for (std::size_t pass = 0; pass + 1 < members.size(); ++pass) {
-    float best = 0;
-    std::size_t a = 0, b = 0;
-    for (std::size_t p = 0; p < all.size(); ++p)
-      for (std::size_t q = p + 1; q < all.size(); ++q) {
+    std::optional<JoinCandidate<float>> best;
+    for (unsigned int p = 0; p < all.size(); ++p)
+      for (unsigned int q = p + 1; q < all.size(); ++q) {
         if (used[p] || used[q]) continue;
         auto [found, added] = searched.try_emplace({p, q});
         Search& s = found->second;
         if (added) s.separation = reference.interpolatedHeightResearch(single, all[p], all[q], s.first, s.second, eps);
-        if (s.separation > best) best = s.separation, a = p, b = q;
+        const JoinCandidate<float> candidate{s.separation, p, q};
+        if (candidate.joinable() && (!best || candidate.joinsBefore(*best))) best = candidate;
       }
-    EXPECT_GT(best, 0.0f) << "pass " << pass;
+    if (!best) {
+      ADD_FAILURE() << "no pair separates in pass " << pass;
+      return plain;
+    }
+    const unsigned int a = best->first, b = best->second;
     used[a] = used[b] = true;
     const Search& chosen = searched.at({a, b});
     plain.joined.push_back(reference.join(chosen.first, chosen.second));
