@@ -25,6 +25,16 @@ void checkInput(const Curve<T>& in, int m, const char* where) {
   if (in.getSize() < 1) raise<SizeError>(where, "This curve contains no vertex");
 }
 
+// The closed path copies `space` coordinates of every vertex: one of another length (a slot assigned a vector
+// of its own length) is refused before anything is read or written, as the open path's edge lengths refuse it.
+template <class T>
+void checkVertexLengths(const Curve<T>& c) {
+  const int space = c.getSpace();
+  for (int k = 0; k < c.getSize(); ++k)
+    if (c[k].getSize() != space)
+      raise<SizeError>("T Vector<T>::sdistance(const Vector&) const", "The two vectors have different sizes");
+}
+
 // A length that is not a number or infinite would send the walk past the outline.
 template <class T>
 void checkLength(T length, const char* where) {
@@ -108,7 +118,9 @@ void CurveResampling<T>::resamplePolygon(const Curve<T>& in, Curve<T>& out, int 
     return;
   }
   checkInput(in, m, "void CurveResampling<T>::resamplePolygon(const Curve<T>&,Curve<T>&,int)");
+  checkVertexLengths(in);
   if (out.getSpace() != in.getSpace() || out.getSize() != m) out = Curve<T>(in.getSpace(), m, 0, 0, false);
+  checkVertexLengths(out);
   writeSamples(in, out, [&](Curve<T>& target) { polygonSamplesInto(in, target, m); });
 }
 

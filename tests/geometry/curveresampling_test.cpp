@@ -8,6 +8,7 @@
 #include "foundation/valueerror.h"
 #include "curvepoints.h"
 #include "geometry/curve.h"
+#include "shapetesting.h"
 
 namespace {
 
@@ -118,4 +119,32 @@ TEST(CurveResampling, RefusesWhatHasNoSamples) {
   EXPECT_THROW(resampling.apply(curveOf({{0, 0}, {1, 0}}, false), out, 0), ValueError);
   Curve<double> infinite = curveOf({{0, 0}, {1e308, 0}, {-1e308, 0}}, false);
   EXPECT_THROW(resampling.apply(infinite, out, 4), ValueError);
+}
+
+TEST(CurveResampling, RefusesAVertexOfAnotherLengthOpenOrClosed) {
+  // The second vertex is one coordinate short, or one long, of the curve's space; the closed path refuses it
+  // as the open path's edge lengths do, in every entry point.
+  const std::string where = "T Vector<T>::sdistance(const Vector&) const";
+  const std::string what = "The two vectors have different sizes";
+  const Points wrongVertex[] = {{{0, 0, 0}, {1, 0}, {1, 1, 0}}, {{0, 0, 0}, {1, 0, 0, 7}, {1, 1, 0}}};
+  for (const Points& points : wrongVertex)
+    for (bool open : {true, false}) {
+      SCOPED_TRACE(std::string(open ? "open " : "closed ") + std::to_string(points[1].size()));
+      const Curve<double> in = curveOf(points, open);
+      shapetesting::expectError<SizeError>([&] { in.resample(4); }, where, what);
+      Curve<double> out(3, 4, 0, 0, open);
+      shapetesting::expectError<SizeError>([&] { in.resample(out); }, where, what);
+      shapetesting::expectError<SizeError>([&] { CurveResampling<double>().apply(in, out, 5); }, where, what);
+    }
+}
+
+TEST(CurveResampling, ClosedPathRefusesATargetHoldingAVertexOfAnotherLength) {
+  const Curve<double> square = curveOf({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, false);
+  for (const std::vector<double>& wrong : {std::vector<double>{5}, std::vector<double>{5, 5, 5}}) {
+    Curve<double> out(2, 4, 0, 0, false);
+    out[2] = Vector<double>(wrong);
+    shapetesting::expectError<SizeError>([&] { square.resample(out); }, "T Vector<T>::sdistance(const Vector&) const",
+                                         "The two vectors have different sizes");
+    EXPECT_EQ(out[2].getSize(), static_cast<int>(wrong.size()));  // refused before anything is written
+  }
 }

@@ -92,6 +92,29 @@ TEST(CurveStackResampling, LevelsAreResampledAlignedAndColumnsSpreadInDepth) {
   }
 }
 
+TEST(CurveStackResampling, ClosedLevelWithAVertexOfAnotherLengthIsRefused) {
+  // Level 1's second vertex is one coordinate short of the stack's space. In space 4 it still has a depth, so
+  // the search gets as far as resampling the levels.
+  const std::string where = "T Vector<T>::sdistance(const Vector&) const";
+  const std::string what = "The two vectors have different sizes";
+  for (int space : {3, 4}) {
+    SCOPED_TRACE(space);
+    Curve<double> a(space, 2, 0, 0, false), b(space, 2, 0, 0, false);
+    for (int k = 0; k < space; ++k) a[0][k] = a[1][k] = b[0][k] = b[1][k] = 0;
+    a[1][0] = b[1][0] = 1;
+    b[0][2] = 2;
+    b[1] = Vector<double>(std::vector<double>(space - 1, 1.0));
+    CurveStack<double> s = stackOf<double>({a, b});
+    expectError<SizeError>([&] { s.resample(2, 2); }, where, what);
+    QuadMesh<double> mesh(space, 2, 3, 0, 0, false);
+    expectError<SizeError>([&] { s.resample(mesh); }, where, what);
+    if (space == 4) {
+      unsigned int height = 0, width = 0;
+      expectError<SizeError>([&] { s.optimalResampling(1, height, width); }, where, what);
+    }
+  }
+}
+
 TEST(CurveStackResampling, OpenStacksAreAlignedToo) {
   CurveStack<double> s = stackOf<double>({square(0, 0, true), square(1, 2, true)});
   QuadMesh<double> m = s.resample(2, 4);
