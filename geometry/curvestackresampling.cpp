@@ -1,5 +1,6 @@
 #include "geometry/curvestack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -102,7 +103,8 @@ int moveBracket(int j, int last, T z, Depth depth) {
 }
 
 // The level count whose spacing, H / count, matches the vertex spacing of level r resampled to w vertices,
-// rounded half to even in the type's own precision (double for long double).
+// rounded half to even in the type's own precision (double for long double). A stack thinner than half that
+// spacing still gets one level: a mesh of none holds no vertex to measure the stack against.
 template <class T>
 int levelCount(const CurveStack<T>& stack, int r, int w, T extent) {
   const Curve<T> reference = stack.level(r).resample(w);
@@ -115,7 +117,7 @@ int levelCount(const CurveStack<T>& stack, int r, int w, T extent) {
   else
     count = std::rint(static_cast<double>(quotient));
   if (!(count < 2147483648.0)) raise<ValueError>(optimalWhere, "The level count is out of range");
-  return static_cast<int>(count);
+  return std::max(1, static_cast<int>(count));
 }
 
 // The extent of the stack along coordinate 2, as its bounding box gives it.

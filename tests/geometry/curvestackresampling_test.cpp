@@ -287,6 +287,24 @@ TEST(CurveStackResampling, OptimalResamplingStopsWhenTheBoundIsOutOfReach) {
   EXPECT_EQ(e, trial(s, height, width));
 }
 
+TEST(CurveStackResampling, OptimalResamplingGivesAThinStackOneLevel) {
+  // Depth extent over vertex spacing rounds to no level. With one level, the mesh of width 4 is the top
+  // square, which the bottom one misses by 0.3 at every vertex; width 3 misses it by sqrt(4/9 + 0.09) at
+  // (1, 1), so the final choice takes width 4. A single level has no extent at all and is met exactly.
+  const struct {
+    const char* label;
+    CurveStack<double> stack;
+    double error;
+  } cases[] = {{"0.3 apart", stackOf<double>({square(0), square(0.3)}), 0.3},
+               {"one level", stackOf<double>({square(5)}), 0}};
+  for (const auto& c : cases) {
+    unsigned int height = 0, width = 0;
+    EXPECT_NEAR(c.stack.optimalResampling(0.5, height, width), c.error, 1e-15) << c.label;
+    EXPECT_EQ(height, 1u) << c.label;
+    EXPECT_EQ(width, 4u) << c.label;
+  }
+}
+
 TEST(CurveStackResampling, OptimalResamplingRefusals) {
   const std::string where = "T CurveStack<T>::optimalResampling(T,unsigned int&,unsigned int&) const";
   unsigned int height = 0, width = 0;
