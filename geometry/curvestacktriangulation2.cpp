@@ -17,17 +17,13 @@
 #include "foundation/usageerror.h"
 #include "geometry/bandstartscreen.h"
 #include "geometry/curve.h"
+#include "geometry/contourdepth.h"
 #include "geometry/curvestack.h"
 #include "geometry/dijkstra.h"
 #include "geometry/polygontriangulation.h"
 #include "geometry/trimesh.h"
 
 namespace {
-
-template <class T>
-T depth(const Curve<T>& c) {
-  return c[0][2];
-}
 
 template <class T>
 unsigned int wrapNext(unsigned int i, int n) {
@@ -107,9 +103,9 @@ void CurveStackTriangulation2<T>::check(const CurveStack<T>& stack) const {
     if (stack[i].getNumVertices() > 0) contours.push_back(&stack[i]);
   if (contours.size() < 2) raise<UsageError>(where, "Unsufficient depth in stack");
   const bool clockwise = contours[0]->isClockwise(0, 1);
-  T z = depth(*contours[0]);
+  T z = contourDepth(*contours[0]);
   for (std::size_t i = 1; i < contours.size(); ++i) {
-    const T zi = depth(*contours[i]);
+    const T zi = contourDepth(*contours[i]);
     if (z > zi) raise<UsageError>(where, "Stack should be ordered in depth");
     if (contours[i]->isClockwise(0, 1) != clockwise)
       raise<UsageError>(where, "Curves should all have same orientation");
@@ -128,7 +124,7 @@ void CurveStackTriangulation2<T>::apply(const CurveStack<T>& stack) {
     const Curve<T>& c = stack[i];
     if (c.getNumVertices() == 0) continue;
     if (c[0].getSize() < 3) raise<UsageError>(where, "Contours need three coordinates");
-    if (!std::isfinite(depth(c))) raise<UsageError>(where, "Contour depth is not a finite number");
+    if (!std::isfinite(contourDepth(c))) raise<UsageError>(where, "Contour depth is not a finite number");
     contours.push_back(&c);
     contourTags.push_back(i < tags.getSize() ? tags[i] : CurveStackTriangulationContourTag::None);
   }
@@ -170,10 +166,10 @@ void CurveStackTriangulation2<T>::sweep(const ContourList& contours,
                                         const std::vector<CurveStackTriangulationContourTag>& contourTags) {
   typedef CurveStackTriangulationContourTag Tag;
   const std::size_t n = contours.size();
-  const T z0 = depth(*contours[0]);
+  const T z0 = contourDepth(*contours[0]);
   Layer previous;
   std::size_t i = 0;
-  for (; i < n && depth(*contours[i]) == z0; ++i) {
+  for (; i < n && contourDepth(*contours[i]) == z0; ++i) {
     if (contourTags[i] == Tag::End) continue;
     const int offset = appendContour(*contours[i]);
     previous.add(contours[i], offset, false);
@@ -181,10 +177,10 @@ void CurveStackTriangulation2<T>::sweep(const ContourList& contours,
       appendCurveTriangulation(*contours[i], offset, true);
   }
   while (i < n) {
-    const T z = depth(*contours[i]);
+    const T z = contourDepth(*contours[i]);
     Layer current;
     ContourList begins;
-    for (; i < n && depth(*contours[i]) == z; ++i) {
+    for (; i < n && contourDepth(*contours[i]) == z; ++i) {
       if (contourTags[i] == Tag::Begin) {
         begins.push_back(contours[i]);
         continue;
@@ -277,7 +273,7 @@ class CurveStackTriangulation2<T>::BandPlan {
 public:
   BandPlan(const CurveStackTriangulation2<T>& owner, const ContourList& contours) : owner(owner), contours(contours) {
     for (std::size_t i = 0; i < contours.size(); ++i) {
-      if (i == 0 || depth(*contours[i]) != depth(*contours[i - 1])) layerStarts.push_back(i);
+      if (i == 0 || contourDepth(*contours[i]) != contourDepth(*contours[i - 1])) layerStarts.push_back(i);
       layerOf.emplace(contours[i], layerStarts.size() - 1);
     }
     layerStarts.push_back(contours.size());
