@@ -115,6 +115,16 @@ TEST(CurveStackResampling, ClosedLevelWithAVertexOfAnotherLengthIsRefused) {
   }
 }
 
+TEST(CurveStackResampling, ColumnsAreSpreadByArcLengthOverUnevenLevels) {
+  // Levels at depths 0, 1 and 3: four mesh levels lie one unit apart along each column, at 0, 1, 2 and 3.
+  CurveStack<double> s = stackOf<double>({square(0), square(1), square(3)});
+  QuadMesh<double> m = s.resample(4, 4);
+  for (int k = 0; k < 4; ++k)
+    for (int j = 0; j < 4; ++j)
+      expectNear(m.level(k)[j], vec<double>({square(0)[j][0], square(0)[j][1], double(k)}),
+                 "level " + std::to_string(k) + " column " + std::to_string(j));
+}
+
 TEST(CurveStackResampling, OpenStacksAreAlignedToo) {
   CurveStack<double> s = stackOf<double>({square(0, 0, true), square(1, 2, true)});
   QuadMesh<double> m = s.resample(2, 4);
@@ -171,6 +181,22 @@ TEST(CurveStackResampling, SlicesAreInterpolatedAndClampedToTheNearestEndLevel) 
   }
 }
 
+TEST(CurveStackResampling, SliceBracketCarriedOverRepeatedDepths) {
+  // Mesh levels at depths 0, 1, 1 and 2; vertex j of level k is (j + 10 k, 0, depth). Depth 1.5 leaves the
+  // bracket at levels 2 and 3; depth 1 then keeps it there and takes level 2, where a search from the bottom
+  // would stop at level 1.
+  const double meshDepths[] = {0, 1, 1, 2};
+  QuadMesh<double> mesh(3, 4, 2, 0, 0, false);
+  for (int k = 0; k < 4; ++k)
+    for (int j = 0; j < 2; ++j) mesh.level(k)[j] = vec<double>({j + 10.0 * k, 0, meshDepths[k]});
+  CurveStack<double> s = stackOf<double>({contour(false, {{7, 7, 1.5}}), contour(false, {{7, 7, 1}})});
+  QuadMesh<double> m = s.interpolate(mesh);
+  for (int j = 0; j < 2; ++j) {
+    expectNear(m.level(0)[j], vec<double>({j + 25.0, 0, 1.5}), "depth 1.5 column " + std::to_string(j));
+    expectNear(m.level(1)[j], vec<double>({j + 20.0, 0, 1}), "depth 1 column " + std::to_string(j));
+  }
+}
+
 TEST(CurveStackResampling, SliceOfASingleLevelMeshIsThatLevel) {
   CurveStack<double> s = stackOf<double>({contour(false, {{0, 0, -3}}), contour(false, {{0, 0, 9}})});
   QuadMesh<double> m = s.interpolate(ramp(1, 2));
@@ -204,6 +230,15 @@ TEST(CurveStackResampling, ErrorIsTheLargestDistanceToTheNearestSliceVertex) {
   CurveStack<double> s = stackOf<double>({contour(false, {{0, 0, 1}, {3, 0, 1}}), contour(false, {{1, 1, 2}}),
                                           contour(false, {{0, 1, 3}})});
   expectNear(s.resamplingError(mesh), vec<double>({2, 0, 1}), "errors");
+}
+
+TEST(CurveStackResampling, ErrorTakesTheNearestVertexOfEverySlice) {
+  // Each level's vertex lies 10 from its own slice's vertex and 2 from the other slice's.
+  QuadMesh<double> mesh(3, 2, 1, 0, 0, false);
+  mesh.level(0)[0] = vec<double>({10, 0, 0});
+  mesh.level(1)[0] = vec<double>({0, 0, 2});
+  CurveStack<double> s = stackOf<double>({contour(false, {{0, 0, 0}}), contour(false, {{10, 0, 2}})});
+  expectNear(s.resamplingError(mesh), vec<double>({2, 2}), "errors");
 }
 
 TEST(CurveStackResampling, ErrorOfAStackAgainstItsOwnResamplingIsSmall) {
@@ -287,21 +322,51 @@ TEST(CurveStackResampling, OptimalResamplingStopsWhenTheBoundIsOutOfReach) {
   EXPECT_EQ(e, trial(s, height, width));
 }
 
-TEST(CurveStackResampling, OptimalResamplingGivesAThinStackOneLevel) {
-  // Depth extent over vertex spacing rounds to no level. With one level, the mesh of width 4 is the top
-  // square, which the bottom one misses by 0.3 at every vertex; width 3 misses it by sqrt(4/9 + 0.09) at
-  // (1, 1), so the final choice takes width 4. A single level has no extent at all and is met exactly.
+namespace {
+
+// The square of side 2 with its corners and the midpoints of its sides, at depth z.
+Curve<double> squareOfEight(double z) {
+  return contour(false, {{0, 0, z}, {1, 0, z}, {2, 0, z}, {2, 1, z}, {2, 2, z}, {1, 2, z}, {0, 2, z}, {0, 1, z}});
+}
+
+Curve<double> triangle345(double z) {
+  return contour(false, {{0, 0, z}, {4, 0, z}, {0, 3, z}});
+}
+
+}  // namespace
+
+TEST(CurveStackResampling, OptimalResamplingKnownAnswers) {
+  const double corner = std::sqrt(0.25 + 0.25 + 1.0);
   const struct {
     const char* label;
     CurveStack<double> stack;
+    double bound;
+    unsigned int height, width;
     double error;
-  } cases[] = {{"0.3 apart", stackOf<double>({square(0), square(0.3)}), 0.3},
-               {"one level", stackOf<double>({square(5)}), 0}};
+  } cases[] = {
+      // Depth extent over vertex spacing rounds to no level; one level is the top square, which the bottom one
+      // misses by 0.3 at every vertex at width 4. Width 3 misses it by sqrt(4/9 + 0.09) at (1, 1): width 4 wins.
+      {"thinner than half the spacing", stackOf<double>({square(0), square(0.3)}), 0.5, 1, 4, 0.3},
+      // No extent at all: one level, met exactly at width 4.
+      {"one level", stackOf<double>({square(5)}), 0.5, 1, 4, 0},
+      // The widest level (1, spacing 1 at width 8) gives the first height, 1; level 0 would give 2, and its
+      // exact first trial would end the doubling. Height 1 misses level 0 by 1, so the doubling goes on to
+      // (2, 16), which holds every vertex; the bisection (12, 14, 15 miss level 1's corners or midpoints) ends
+      // on width 16 with level 0's count, 4.
+      {"widest level is not level 0", stackOf<double>({square(0), squareOfEight(1)}), 0.01, 4, 16, 0},
+      // Extent 10 over spacing 4: 2.5 levels, rounded to even. The resampled triangle ends at (0.8, 2.4),
+      // 1 from the corner (0, 3).
+      {"count of exactly n + 0.5", stackOf<double>({triangle345(0), triangle345(10)}), 2, 2, 3, 1},
+      // One level at widths 3 and 4 alike: both meshes are the top point, which every corner of the square
+      // misses by the same distance. The tie goes to the smaller width.
+      {"equal errors at the last pair", stackOf<double>({square(0), contour(false, {{0.5, 0.5, 1}})}), 1e9, 1, 3,
+       corner},
+  };
   for (const auto& c : cases) {
     unsigned int height = 0, width = 0;
-    EXPECT_NEAR(c.stack.optimalResampling(0.5, height, width), c.error, 1e-15) << c.label;
-    EXPECT_EQ(height, 1u) << c.label;
-    EXPECT_EQ(width, 4u) << c.label;
+    EXPECT_NEAR(c.stack.optimalResampling(c.bound, height, width), c.error, 1e-12) << c.label;
+    EXPECT_EQ(height, c.height) << c.label;
+    EXPECT_EQ(width, c.width) << c.label;
   }
 }
 
