@@ -82,6 +82,13 @@ void eachVertex(Shape<T>& shape, Op op) {
   for (VertexIterator<T> it(shape); it.current(); it++) op(*it.current());
 }
 
+// The flat walks below take `space` coordinates of every vertex: a slot given a vector of another length is
+// refused before it is read or written past its end.
+template <class T>
+void checkLength(const Vector<T>& v, int space, const char* where) {
+  if (v.getSize() != space) raise<SizeError>(where, "A vertex has another length than the shape's space");
+}
+
 }  // namespace
 
 template <class T>
@@ -105,9 +112,11 @@ void Shape<T>::translate(const Vector<T>& t) {
 
 template <class T>
 void Shape<T>::scale(const Vector<T>& f) {
+  static const char* where = "void Shape<T>::scale(const Vector<T>&)";
   const int space = getSpace();
-  if (space != f.getSize()) raise<SizeError>("void Shape<T>::scale(const Vector<T>&)", "Incorrect number of scales");
+  if (space != f.getSize()) raise<SizeError>(where, "Incorrect number of scales");
   eachVertex(*this, [&f, space](Vector<T>& v) {
+    checkLength(v, space, where);
     for (int k = 0; k < space; ++k) v[k] *= f[k];
   });
 }
@@ -148,20 +157,26 @@ Vector<T> Shape<T>::toVector() const {
   const int space = getSpace();
   Vector<T> x(static_cast<unsigned int>(getNumVertices() * space));
   int j = 0;
-  for (ConstVertexIterator<T> it(*this); it.current(); it++, ++j)
-    for (int k = 0; k < space; ++k) x[j * space + k] = (*it.current())[k];
+  for (ConstVertexIterator<T> it(*this); it.current(); it++, ++j) {
+    const Vector<T>& v = *it.current();
+    checkLength(v, space, "Vector<T> Shape<T>::toVector() const");
+    for (int k = 0; k < space; ++k) x[j * space + k] = v[k];
+  }
   return x;
 }
 
 template <class T>
 void Shape<T>::fromVector(const Vector<T>& x) {
+  static const char* where = "void Shape<T>::fromVector(const Vector<T>&)";
   const int space = getSpace();
   if (x.getSize() != getNumVertices() * space)
-    raise<UsageError>("void Shape<T>::fromVector(const Vector<T>&)",
-                      "Size mismatch between this shape and the argument vector");
+    raise<UsageError>(where, "Size mismatch between this shape and the argument vector");
   int j = 0;
-  for (VertexIterator<T> it(*this); it.current(); it++, ++j)
-    for (int k = 0; k < space; ++k) (*it.current())[k] = x[j * space + k];
+  for (VertexIterator<T> it(*this); it.current(); it++, ++j) {
+    Vector<T>& v = *it.current();
+    checkLength(v, space, where);
+    for (int k = 0; k < space; ++k) v[k] = x[j * space + k];
+  }
 }
 
 template <class T>
@@ -172,11 +187,14 @@ BoundingBox<T> Shape<T>::boundingBox() const {
     zeros.fill(T(0));
     return BoundingBox<T>(zeros, zeros);
   }
+  static const char* where = "BoundingBox<T> Shape<T>::boundingBox() const";
+  const int space = getSpace();
+  checkLength(*it.current(), space, where);
   Vector<T> lo(*it.current());
   Vector<T> hi(*it.current());
-  const int space = getSpace();
   for (it++; it.current(); it++) {
     const Vector<T>& v = *it.current();
+    checkLength(v, space, where);
     for (int k = 0; k < space; ++k) {
       if (v[k] < lo[k]) lo[k] = v[k];
       if (v[k] > hi[k]) hi[k] = v[k];

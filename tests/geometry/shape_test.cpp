@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "foundation/sizeerror.h"
@@ -128,6 +129,31 @@ TEST(Shape, BoundingBoxOfVertices) {
   EXPECT_EQ(empty.boundingBox().getVertex1(), vec<float>({0, 0, 0}));
   Vertices<float> none;
   EXPECT_EQ(none.boundingBox().getVertex2().getSize(), 0);
+}
+
+TEST(Shape, FlatWalksRefuseAVertexOfAnotherLength) {
+  // These walks read or write `space` coordinates of every vertex; a slot given a vector of another length,
+  // shorter or longer, first or later in the walk, is refused before it is read past its end.
+  const struct {
+    const char* where;
+    std::function<void(Vertices<double>&)> walk;
+  } walks[] = {
+      {"Vector<T> Shape<T>::toVector() const", [](Vertices<double>& v) { v.toVector(); }},
+      {"void Shape<T>::fromVector(const Vector<T>&)",
+       [](Vertices<double>& v) { v.fromVector(vec<double>({1, 2, 3, 4, 5, 6, 7, 8, 9})); }},
+      {"void Shape<T>::scale(const Vector<T>&)", [](Vertices<double>& v) { v.scale(vec<double>({1, 2, 3})); }},
+      {"void Shape<T>::scale(const Vector<T>&)", [](Vertices<double>& v) { v.scale(2.0); }},
+      {"BoundingBox<T> Shape<T>::boundingBox() const", [](Vertices<double>& v) { v.boundingBox(); }},
+  };
+  for (const auto& w : walks)
+    for (int position : {0, 1})
+      for (const Vector<double>& wrong : {vec<double>({7, 7}), vec<double>({7, 7, 7, 7})}) {
+        SCOPED_TRACE(std::string(w.where) + " at " + std::to_string(position) + ", " +
+                     std::to_string(wrong.getSize()) + " long");
+        Vertices<double> v = withPoints<Vertices<double>, double>(3, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+        v[position] = wrong;
+        expectError<SizeError>([&] { w.walk(v); }, w.where, "A vertex has another length than the shape's space");
+      }
 }
 
 TEST(Shape, DumpOfUnnamedShapeWithoutServer) {
