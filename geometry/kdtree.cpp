@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/sizeerror.h"
 #include "foundation/usageerror.h"
 #include "foundation/valueerror.h"
 #include "geometry/vertexiterator.h"
@@ -57,9 +58,13 @@ void KDTree<T>::initSortMatrix(Matrix<T>& m) {
   rowSlots.assign(n, 0);
   int i = 0;
   for (VertexIterator<T> it(*shape); it.current() && i < n; it++, ++i) {
+    const Vector<T>& v = *it.current();
+    // A slot given a vector of another length would be read past its end here and by every query.
+    if (v.getSize() != d)
+      raise<SizeError>("void KDTree<T>::build()", "A vertex has another length than the shape's space");
     rowSlots[i] = points.getIndex(i);
     m(i, 0) = static_cast<T>(rowSlots[i]);
-    for (int c = 0; c < d; ++c) m(i, c + 1) = (*it.current())[c];
+    for (int c = 0; c < d; ++c) m(i, c + 1) = v[c];
   }
 }
 
@@ -186,6 +191,7 @@ void KDTree<T>::nearestVertices(Vertices<T>& out, const Vector<T>& q, int k) {
   checkBuilt(where);
   if (k < 1) raise<ValueError>(where, "The number of vertices must be positive");
   k = std::min(k, points.getSize());  // beyond the tree's vertices there is nothing to list
+  vertexOf(0).sdistance(q);           // the descent reads the query's coordinates: refuse another length first
   Vector<int> ids(static_cast<unsigned int>(k));
   ids.fill(-1);
   Vector<T> distances(static_cast<unsigned int>(k));

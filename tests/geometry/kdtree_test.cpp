@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "foundation/sizeerror.h"
 #include "foundation/usageerror.h"
 #include "geometry/vertexstack.h"
 #include "shapetesting.h"
@@ -94,6 +95,30 @@ TEST(KDTree, RefusedShapesLeaveTheTree) {
                                         "The shape is indexed on several servers");
   EXPECT_EQ(tree.getShape(), &line);
   EXPECT_THROW(KDTree<double>().nearestVertex(vec<double>({0})), UsageError);
+}
+
+TEST(KDTree, VerticesAndQueriesOfAnotherLengthAreRefused) {
+  // Spread along coordinate 2 alone, so the descent compares that coordinate of the query first.
+  Vertices<double> column = withPoints<Vertices<double>, double>(3, {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}});
+  KDTree<double> tree;
+  tree.setShape(column);
+  tree.build();
+  const std::string where = "T Vector<T>::sdistance(const Vector&) const";
+  const std::string what = "The two vectors have different sizes";
+  for (const Vector<double>& q : {vec<double>({0, 0}), vec<double>({0, 0, 1, 1})}) {
+    SCOPED_TRACE(q.getSize());
+    shapetesting::expectError<SizeError>([&] { tree.nearestVertex(q); }, where, what);
+    Vertices<double> out;
+    shapetesting::expectError<SizeError>([&] { tree.nearestVertices(out, q, 2); }, where, what);
+    for (int position : {0, 2}) {
+      Vertices<double> wrong = withPoints<Vertices<double>, double>(3, {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}});
+      wrong[position] = q;
+      KDTree<double> refused;
+      refused.setShape(wrong);
+      shapetesting::expectError<SizeError>([&] { refused.build(); }, "void KDTree<T>::build()",
+                                           "A vertex has another length than the shape's space");
+    }
+  }
 }
 
 TEST(KDTree, StackOnOneServer) {
