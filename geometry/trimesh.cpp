@@ -236,6 +236,29 @@ void TriMesh<T>::computeNormals() {
   }
 }
 
+namespace {
+
+template <class T>
+bool threeLong(const Vector<T>& a, const Vector<T>& b, const Vector<T>& c) {
+  return a.getSize() == 3 && b.getSize() == 3 && c.getSize() == 3;
+}
+
+// Refuses, through the vector form, the first of the triangles first .. last - 1 that names a slot given a vector
+// of another length than three.
+template <class T>
+void refuseCornerOfAnotherLength(const TriMesh<T>& mesh, std::size_t first, std::size_t last) {
+  T u[3];
+  for (std::size_t t = first; t < last; ++t) {
+    const TriangleIndexes& f = mesh.getTriangleIndexes(static_cast<unsigned int>(t));
+    const Vector<T>& a = mesh[static_cast<int>(f[0])];
+    const Vector<T>& b = mesh[static_cast<int>(f[1])];
+    const Vector<T>& c = mesh[static_cast<int>(f[2])];
+    if (!threeLong(a, b, c)) Triangle<T>::crossNormal(a, b, c, true, u);
+  }
+}
+
+}  // namespace
+
 // Adds the unit normal of every triangle, in order, to the sums of its corners, on bare coordinates: each
 // point and each sum is looked up once per corner, and nothing is allocated per triangle. The sums are kept
 // in the normals' own store, since a separate array of them would raise the peak memory of a large mesh.
@@ -254,24 +277,36 @@ void TriMesh<T>::addFaceNormals(Vertices<T>& sums) const {
   const std::size_t run = 1 << 12;
   std::vector<T> normals(3 * slice);
   std::vector<unsigned int> lows((slice + run - 1) / run), highs(lows.size());
+  // A corner of another length than three is not read: its run is marked, and the slice refused after the runs.
+  std::vector<unsigned char> wrongLengths(lows.size());
   for (std::size_t first = 0; first < count; first += slice) {
     const std::size_t n = std::min(slice, count - first);
     const std::size_t runs = (n + run - 1) / run;
     ParallelLoop::run(runs, [&](std::size_t r) {
       unsigned int low = UINT_MAX, high = 0;
+      bool wrongLength = false;
       for (std::size_t t = r * run; t < std::min(n, (r + 1) * run); ++t) {
-        const TriangleIndexes& corners = triangles[first + t];
-        Triangle<T>::crossNormal(coordinates(corners[0]), coordinates(corners[1]), coordinates(corners[2]), true,
-                                 &normals[3 * t]);
-        for (unsigned int index : corners) {
+        const unsigned int at = static_cast<unsigned int>(first + t);
+        const Vector<T>& a = corner(at, 0);
+        const Vector<T>& b = corner(at, 1);
+        const Vector<T>& c = corner(at, 2);
+        if (!threeLong(a, b, c)) {
+          wrongLength = true;
+          continue;
+        }
+        Triangle<T>::crossNormal(a.data(), b.data(), c.data(), true, &normals[3 * t]);
+        for (unsigned int index : triangles[at]) {
           low = std::min(low, index);
           high = std::max(high, index);
         }
       }
       lows[r] = low;
       highs[r] = high;
+      wrongLengths[r] = wrongLength;
     });
     const auto used = static_cast<std::ptrdiff_t>(runs);
+    if (std::find(wrongLengths.begin(), wrongLengths.begin() + used, 1) != wrongLengths.begin() + used)
+      refuseCornerOfAnotherLength(*this, first, first + n);
     const std::size_t low = *std::min_element(lows.begin(), lows.begin() + used);
     const std::size_t width = *std::max_element(highs.begin(), highs.begin() + used) + 1 - low;
     const std::size_t parts = std::min<std::size_t>(ParallelLoop::threads(), std::max<std::size_t>(1, width / run));

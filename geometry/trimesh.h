@@ -80,7 +80,6 @@ private:
   void checkIndexes(const char* where) const;
   const Vector<T>& corner(unsigned int t, int c) const { return (*this)[static_cast<int>(triangles[t][c])]; }
   bool hasOneNormalPerVertex() const;
-  const T* coordinates(unsigned int v) const { return (*this)[static_cast<int>(v)].data(); }
   void addFaceNormals(Vertices<T>& sums) const;
   void starTrianglesAndVertices(unsigned int t, unsigned int v);
   void buildStars() const;

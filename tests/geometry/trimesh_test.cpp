@@ -520,6 +520,25 @@ TEST(TriMeshNormals, SumOfUnitFaceNormalsInTriangleOrder) {
   }
 }
 
+TEST(TriMeshNormals, ACornerOfAnotherLengthIsRefusedAsTheVectorsRefuseIt) {
+  // Vertex 2 of the second triangle is given another length; vertex 4 too, but no triangle names it.
+  for (const std::vector<double>& wrong : {std::vector<double>{1, 1}, std::vector<double>{1, 1, 0, 0}}) {
+    SCOPED_TRACE(wrong.size());
+    TriMesh<double> mesh =
+        meshOf<double>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 0}}, {{0, 1, 3}, {3, 2, 0}});
+    mesh[4] = Vector<double>(wrong);
+    mesh.computeNormals();
+    mesh[2] = Vector<double>(wrong);
+    try {
+      mesh.computeNormals();
+      ADD_FAILURE() << "no error thrown";
+    } catch (const SizeError& e) {
+      EXPECT_EQ(e.getWhere(), "Vector<T> Vector<T>::operator-(const Vector&) const");
+      EXPECT_EQ(e.getWhat(), "Incompatible vector dimensions");
+    }
+  }
+}
+
 TEST(TriMeshNormals, EqualWeightsPerIncidentTriangle) {
   // Vertex 0 is used by a triangle in the plane z = 0 and by one in x = 0: its normal is their bisector.
   TriMesh<double> mesh = meshOf<double>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 5}}, {{0, 1, 2}, {0, 2, 3}});
