@@ -57,11 +57,11 @@ public:
   Vector<T> resamplingError(const QuadMesh<T>& mesh) const;
   // The search for a width, with the height whose level spacing matches its vertex spacing (at least one
   // level, however thin the stack), whose resampling stays within maxError: the width doubles from the widest
-  // level's until a trial meets the bound, then is bisected. Returns the largest level error of the pair it
-  // writes; the last step takes the smaller of two errors, and that error may lie above the bound. Caps: the
-  // doubling stops before a trial wider than 2^16 vertices or larger than 2^20, and then writes and returns the
-  // best trial met, whose error lies above the bound; a trial larger than 2^24 vertices is refused (SizeError),
-  // and so is a level count beyond int (ValueError).
+  // level's until a trial meets the bound, then is bisected. Returns the largest level error of the height and
+  // width it writes; its last step takes the smaller error of two widths, which may lie above the bound. Caps:
+  // the doubling stops before its next trial would be wider than 2^16 vertices or hold more than 2^20, and then
+  // writes and returns the best trial met, whose error lies above the bound; a trial of more than 2^24 vertices
+  // is refused (SizeError), and so is a level count beyond int (ValueError).
   T optimalResampling(T maxError, unsigned int& height, unsigned int& width) const;
 
   int read(std::istream& is) override;
