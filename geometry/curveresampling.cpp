@@ -25,14 +25,15 @@ void checkInput(const Curve<T>& in, int m, const char* where) {
   if (in.getSize() < 1) raise<SizeError>(where, "This curve contains no vertex");
 }
 
-// The closed path copies `space` coordinates of every vertex: one of another length (a slot assigned a vector
-// of its own length) is refused before anything is read or written, as the open path's edge lengths refuse it.
+// The closed path copies `space` coordinates of every vertex, read or written: one of another length (a slot
+// assigned a vector of its own length) is refused before that, as the open path's edge lengths refuse it.
+[[noreturn, gnu::cold, gnu::noinline]] void refuseVertexLength() {
+  raise<SizeError>("T Vector<T>::sdistance(const Vector&) const", "The two vectors have different sizes");
+}
+
 template <class T>
-void checkVertexLengths(const Curve<T>& c) {
-  const int space = c.getSpace();
-  for (int k = 0; k < c.getSize(); ++k)
-    if (c[k].getSize() != space)
-      raise<SizeError>("T Vector<T>::sdistance(const Vector&) const", "The two vectors have different sizes");
+void checkVertexLength(const Vector<T>& v, int space) {
+  if (v.getSize() != space) refuseVertexLength();
 }
 
 // A length that is not a number or infinite would send the walk past the outline.
@@ -89,13 +90,19 @@ template <class T>
 void polygonSamplesInto(const Curve<T>& in, Curve<T>& out, int m) {
   const int n = in.getSize(), space = in.getSpace();
   std::vector<T> flat(static_cast<std::size_t>(n + m) * space), arcs;
-  for (int k = 0; k < n; ++k)
-    for (int c = 0; c < space; ++c) flat[static_cast<std::size_t>(k) * space + c] = in[k][c];
+  for (int k = 0; k < n; ++k) {
+    const Vector<T>& v = in[k];
+    checkVertexLength(v, space);
+    for (int c = 0; c < space; ++c) flat[static_cast<std::size_t>(k) * space + c] = v[c];
+  }
   T* samples = flat.data() + static_cast<std::size_t>(n) * space;
   CurveResampling<T>::closedArcs(flat.data(), n, space, arcs);
   CurveResampling<T>::polygonSamples(flat.data(), n, space, arcs, samples, m);
-  for (int i = 0; i < m; ++i)
-    for (int c = 0; c < space; ++c) out[i][c] = samples[static_cast<std::size_t>(i) * space + c];
+  for (int i = 0; i < m; ++i) {
+    Vector<T>& v = out[i];
+    checkVertexLength(v, space);
+    for (int c = 0; c < space; ++c) v[c] = samples[static_cast<std::size_t>(i) * space + c];
+  }
 }
 
 }  // namespace
@@ -118,9 +125,7 @@ void CurveResampling<T>::resamplePolygon(const Curve<T>& in, Curve<T>& out, int 
     return;
   }
   checkInput(in, m, "void CurveResampling<T>::resamplePolygon(const Curve<T>&,Curve<T>&,int)");
-  checkVertexLengths(in);
   if (out.getSpace() != in.getSpace() || out.getSize() != m) out = Curve<T>(in.getSpace(), m, 0, 0, false);
-  checkVertexLengths(out);
   writeSamples(in, out, [&](Curve<T>& target) { polygonSamplesInto(in, target, m); });
 }
 
