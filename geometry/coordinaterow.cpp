@@ -1,6 +1,7 @@
 // coordinaterow.cpp
 #include "geometry/coordinaterow.h"
 
+#include "foundation/sizeerror.h"
 #include "geometry/curve.h"
 
 template <class T>
@@ -11,7 +12,15 @@ void CoordinateRow<T>::resize(int count, int dims) {
 }
 
 template <class T>
+void CoordinateRow<T>::requireWholeVertices(const Curve<T>& c, const char* where) {
+  for (int i = 0; i < c.getNumVertices(); ++i)
+    if (c[i].getSize() != c.getSpace())
+      raise<SizeError>(where, "A vertex has another length than the shape's space");
+}
+
+template <class T>
 void CoordinateRow<T>::assign(const Curve<T>& c) {
+  requireWholeVertices(c, "void CoordinateRow<T>::assign(const Curve<T>&)");
   resize(c.getNumVertices(), c.getSpace());
   for (int i = 0; i < n; ++i)
     for (int k = 0; k < space; ++k) at(i)[k] = c[i][k];

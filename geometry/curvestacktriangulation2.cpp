@@ -18,6 +18,7 @@
 #include "geometry/bandstartscreen.h"
 #include "geometry/curve.h"
 #include "geometry/contourdepth.h"
+#include "geometry/coordinaterow.h"
 #include "geometry/curvestack.h"
 #include "geometry/dijkstra.h"
 #include "geometry/polygontriangulation.h"
@@ -124,6 +125,7 @@ void CurveStackTriangulation2<T>::apply(const CurveStack<T>& stack) {
     const Curve<T>& c = stack[i];
     if (c.getNumVertices() == 0) continue;
     if (c[0].getSize() < 3) raise<UsageError>(where, "Contours need three coordinates");
+    CoordinateRow<T>::requireWholeVertices(c, where);
     if (!std::isfinite(contourDepth(c))) raise<UsageError>(where, "Contour depth is not a finite number");
     contours.push_back(&c);
     contourTags.push_back(i < tags.getSize() ? tags[i] : CurveStackTriangulationContourTag::None);

@@ -180,6 +180,8 @@ void CurveStackTriangulation2<T>::junctionTriangulation(const Curve<T>& single, 
   if (single.getNumVertices() == 0) raise<SizeError>(where, "A contour without vertices cannot be meshed");
   for (const Curve<T>* c : group)
     if (c->getNumVertices() == 0) raise<SizeError>(where, "A contour without vertices cannot be meshed");
+  CoordinateRow<T>::requireWholeVertices(single, where);
+  for (const Curve<T>* c : group) CoordinateRow<T>::requireWholeVertices(*c, where);
   if (group.empty()) return;
   if (group.size() == 1) {
     stackOrderBand(singleFirst, single, singleOffset, *group[0], groupOffsets[0]);
@@ -212,6 +214,8 @@ T CurveStackTriangulation2<T>::interpolatedHeightResearch(const Curve<T>& single
                                                           const Curve<T>& second, Curve<T>& firstInterpolated,
                                                           Curve<T>& secondInterpolated,
                                                           const T& precision) const {
+  for (const Curve<T>* c : {&single, &first, &second})
+    CoordinateRow<T>::requireWholeVertices(*c, "T CurveStackTriangulation2<T>::interpolatedHeightResearch(...) const");
   const InterpolationSide<T> towardsFirst(single, first), towardsSecond(single, second);
   // A search on its own has the cores to itself: a large pair tests the bisection's steps ahead.
   const int levels = PairInterpolation<T>::large(towardsFirst, towardsSecond) ? PairInterpolation<T>::maxLevels : 1;
@@ -232,6 +236,8 @@ template <class T>
 Curve<T> CurveStackTriangulation2<T>::curveInterpolation(const Curve<T>& source, const Curve<T>& target,
                                                          const T& t, const T& height, T sourceEdge,
                                                          T targetEdge) const {
+  for (const Curve<T>* c : {&source, &target})
+    CoordinateRow<T>::requireWholeVertices(*c, "Curve<T> CurveStackTriangulation2<T>::curveInterpolation(...) const");
   CoordinateRow<T> f, d;
   f.assign(source);
   d.assign(target);

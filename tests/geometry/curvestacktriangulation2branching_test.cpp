@@ -530,3 +530,50 @@ TEST(CurveStackTriangulationBranching, FirstFailingPairGivesTheFailure) {
     EXPECT_EQ(group.size(), members.size());
   }
 }
+
+// A vertex shorter than its contour's space (a slot may be given one) is refused where the contours come in,
+// before any of the flat copies reads past its end.
+TEST(CurveStackTriangulationBranching, AVertexOfAnotherLengthIsRefusedWhereTheContoursComeIn) {
+  const Curve<float> whole = ellipse<float>(8, 4, 4, 9, 9, 0);
+  Curve<float> shortVertex = ellipse<float>(8, 4, 4, 9, 9, 0);
+  shortVertex[5] = Vector<float>(2);
+  const Curve<float> upper = ellipse<float>(6, 1, 1, 2, 2, 1), upper2 = ellipse<float>(6, 7, 7, 2, 2, 1);
+  Curve<float> shortUpper = upper;
+  shortUpper[2] = Vector<float>(2);
+  const float eps = std::numeric_limits<float>::epsilon();
+  CurveStackTriangulation2<float> tri;
+  Curve<float> a, b;
+  const std::string refused = ": A vertex has another length than the shape's space";
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    std::string where;
+  };
+  const Case cases[] = {
+      {"apply",
+       [&] {
+         CurveStack<float> stack(3, 0, 0, 0, 0, false);
+         stack.append(whole);
+         stack.append(shortUpper);
+         tri.apply(stack);
+       },
+       "void CurveStackTriangulation2<T>::apply(const CurveStack<T>&)"},
+      {"junction, single",
+       [&] {
+         std::vector<const Curve<float>*> group{&upper, &upper2};
+         tri.junctionTriangulation(shortVertex, 0, group, std::vector<int>(2, 0), eps);
+       },
+       "void CurveStackTriangulation2<T>::junctionTriangulation(...)"},
+      {"junction, member",
+       [&] {
+         std::vector<const Curve<float>*> group{&upper, &shortUpper};
+         tri.junctionTriangulation(whole, 0, group, std::vector<int>(2, 0), eps);
+       },
+       "void CurveStackTriangulation2<T>::junctionTriangulation(...)"},
+      {"height search", [&] { tri.interpolatedHeightResearch(whole, upper, shortUpper, a, b, eps); },
+       "T CurveStackTriangulation2<T>::interpolatedHeightResearch(...) const"},
+      {"interpolation", [&] { tri.curveInterpolation(shortVertex, upper, 0.5f, 1, 1, 1); },
+       "Curve<T> CurveStackTriangulation2<T>::curveInterpolation(...) const"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(failureOf(c.call), c.where + refused) << c.name;
+}
