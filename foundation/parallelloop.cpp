@@ -125,36 +125,17 @@ private:
     for (std::thread& t : workers) t.join();
   }
 
-  // Loops often follow one another closely: a thread looks for what it waits for a few microseconds before it
-  // sleeps, since a wake-up costs about as much as a small loop, but no longer, so that waiting costs no core.
+  // Loops often follow one another closely: a thread looks for what it waits for a short while before it
+  // sleeps, since waking a sleeping thread costs about as much as a small loop; no longer, so that a wait costs
+  // no core. It yields while it looks, so that on a busy machine the threads with work run first.
   template <class Ready>
   static bool spinUntil(Ready ready) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
-    for (unsigned k = 1;; ++k) {
-      if (ready()) return true;
-      pause();
-      if (k % 16 == 0 && std::chrono::steady_clock::now() >= until) return ready();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() >= until) return ready();
+      std::this_thread::yield();
     }
-  }
-
-  // One idle worker is enough to catch the next loop at once; the others sleep until they are woken for it.
-  template <class Ready>
-  bool spinAsTheOneIdleWorker(Ready ready) {
-    if (spinningWorkers.fetch_add(1, std::memory_order_relaxed) > 0) {
-      spinningWorkers.fetch_sub(1, std::memory_order_relaxed);
-      return ready();
-    }
-    const bool found = spinUntil(ready);
-    spinningWorkers.fetch_sub(1, std::memory_order_relaxed);
-    return found;
-  }
-
-  static void pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
+    return true;
   }
 
   // The newest loop with indexes left that was begun after `after` loops, joined; null when there is none.
@@ -187,7 +168,7 @@ private:
         continue;
       }
       auto fresh = [&] { return generation.load(std::memory_order_acquire) != seen; };
-      if (!spinAsTheOneIdleWorker(fresh)) {
+      if (!spinUntil(fresh)) {
         std::unique_lock<std::mutex> hold(lock);
         wake.wait(hold, [&] { return stopping || fresh(); });
         if (stopping) return;
@@ -200,7 +181,6 @@ private:
   std::vector<std::thread> workers;
   std::vector<Loop*> loops;  // the loops under way, oldest first
   std::atomic<std::uint64_t> generation{0};
-  std::atomic<unsigned> spinningWorkers{0};
   bool stopping = false;
 };
 

@@ -98,17 +98,11 @@ void JoinSearch<T>::score(const Pairs& pairs) {
     found.push_back(&slot->second);
   }
   makeSides(fresh);
-  // The searches of large pairs take far longer than the others: cores left over test their steps ahead.
-  std::size_t large = 0;
-  for (const auto& [p, q] : fresh)
-    large += !sideFailures[p] && !sideFailures[q] && PairInterpolation<T>::large(*sides[p], *sides[q]);
-  const int levels = PairInterpolation<T>::lookAhead(large);
+  // Each search follows its bisection one step at a time: testing steps ahead on idle cores saves no time once
+  // idle threads sleep, since waking them for each step costs about as much as the step.
   ParallelLoop::run(fresh.size(), [&](std::size_t k) {
     const auto [p, q] = fresh[k];
-    const InterpolationSide<T>& first = side(p);
-    const InterpolationSide<T>& second = side(q);
-    const PairInterpolation<T> pair(measures, first, second, PairInterpolation<T>::large(first, second) ? levels : 1);
-    *found[k] = pair.separation(precision);
+    *found[k] = PairInterpolation<T>(measures, side(p), side(q)).separation(precision);
   });
   for (const auto& [p, q] : pairs) {
     const JoinCandidate<T> candidate{separationOf(p, q), p, q};

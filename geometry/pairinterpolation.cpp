@@ -13,13 +13,6 @@ bool PairInterpolation<T>::large(const InterpolationSide<T>& first, const Interp
 }
 
 template <class T>
-int PairInterpolation<T>::lookAhead(std::size_t searches) {
-  int levels = 1;
-  while (levels < maxLevels && searches * ((std::size_t(2) << levels) - 1) <= ParallelLoop::threads()) ++levels;
-  return levels;
-}
-
-template <class T>
 T PairInterpolation<T>::clampRatio(T z1, T z2, T z3) {
   const T nearer = std::abs(z3 - z1) < std::abs(z2 - z1) ? z3 : z2;
   return std::abs(nearer - z1) / std::abs(z2 - z1);

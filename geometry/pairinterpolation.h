@@ -26,9 +26,6 @@ public:
 
   // Whether the tests of the pair take long: one contour is made only near the other (see crossesNear).
   static bool large(const InterpolationSide<T>& first, const InterpolationSide<T>& second);
-  // How many levels of bisection steps each of `searches` searches run side by side can test at once without
-  // asking for more threads than there are.
-  static int lookAhead(std::size_t searches);
   // The parameter at which the search stops: the interpolations stay between the single contour (height z1) and
   // the member nearer to it. A separation never exceeds it.
   static T clampRatio(T z1, T z2, T z3);

@@ -105,14 +105,17 @@ double processCpuSeconds() {
 // Threads that wait, for work or for a loop to end, sleep after a short look: while one index of each loop
 // sleeps for 5 ms, the others idle, and the process uses next to no CPU time.
 TEST(ParallelLoop, WaitingThreadsLeaveTheCoresIdle) {
-  if (ParallelLoop::threads() < 2) GTEST_SKIP() << "one thread";
+  const unsigned threads = ParallelLoop::threads();
+  if (threads < 2) GTEST_SKIP() << "one thread";
+  constexpr int rounds = 50;
   const double before = processCpuSeconds();
-  for (int round = 0; round < 50; ++round)
-    ParallelLoop::run(ParallelLoop::threads(), [](std::size_t k) {
+  for (int round = 0; round < rounds; ++round)
+    ParallelLoop::run(threads, [](std::size_t k) {
       if (k == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
-  // 250 ms of waiting; a thread that looked for work for even 1 ms of each wait would use 50 ms.
-  EXPECT_LT(processCpuSeconds() - before, 0.025);
+  // A look of a quarter millisecond per thread and round at most: a thread that looked for work for the whole
+  // wait would use 5 ms.
+  EXPECT_LT(processCpuSeconds() - before, rounds * threads * 0.25e-3);
 }
 
 namespace {
