@@ -217,9 +217,7 @@ T CurveStackTriangulation2<T>::interpolatedHeightResearch(const Curve<T>& single
   for (const Curve<T>* c : {&single, &first, &second})
     CoordinateRow<T>::requireWholeVertices(*c, "T CurveStackTriangulation2<T>::interpolatedHeightResearch(...) const");
   const InterpolationSide<T> towardsFirst(single, first), towardsSecond(single, second);
-  // A search on its own has the cores to itself: a large pair tests the bisection's steps ahead.
-  const int levels = PairInterpolation<T>::large(towardsFirst, towardsSecond) ? PairInterpolation<T>::maxLevels : 1;
-  const PairInterpolation<T> pair(SingleMeasures<T>(single), towardsFirst, towardsSecond, levels);
+  const PairInterpolation<T> pair(SingleMeasures<T>(single), towardsFirst, towardsSecond);
   const T s = pair.separation(precision);
   if (pair.separates()) {
     pair.contoursAt(s, firstInterpolated, secondInterpolated);

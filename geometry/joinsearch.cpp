@@ -98,8 +98,6 @@ void JoinSearch<T>::score(const Pairs& pairs) {
     found.push_back(&slot->second);
   }
   makeSides(fresh);
-  // Each search follows its bisection one step at a time: testing steps ahead on idle cores saves no time once
-  // idle threads sleep, since waking them for each step costs about as much as the step.
   ParallelLoop::run(fresh.size(), [&](std::size_t k) {
     const auto [p, q] = fresh[k];
     *found[k] = PairInterpolation<T>(measures, side(p), side(q)).separation(precision);

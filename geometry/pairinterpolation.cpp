@@ -4,13 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/parallelloop.h"
 #include "geometry/curve.h"
-
-template <class T>
-bool PairInterpolation<T>::large(const InterpolationSide<T>& first, const InterpolationSide<T>& second) {
-  return std::max(first.rowS.n, second.rowS.n) >= nearFrom;
-}
 
 template <class T>
 T PairInterpolation<T>::clampRatio(T z1, T z2, T z3) {
@@ -20,28 +14,15 @@ T PairInterpolation<T>::clampRatio(T z1, T z2, T z3) {
 
 template <class T>
 PairInterpolation<T>::PairInterpolation(const SingleMeasures<T>& single, const InterpolationSide<T>& first,
-                                        const InterpolationSide<T>& second, int levels)
+                                        const InterpolationSide<T>& second)
     : a(first),
       b(second),
-      levels(std::clamp(levels, 1, maxLevels)),
       e1(single.edge),
       singleBox(single.box),
       scale(std::max(singleBox.extent(), std::max(a.box.extent(), b.box.extent()))),
       z1(single.z),
       z2(a.z),
       z3(b.z) {}
-
-template <class T>
-PairInterpolation<T>::PairInterpolation(const PairInterpolation& other)
-    : a(other.a),
-      b(other.b),
-      levels(other.levels),
-      e1(other.e1),
-      singleBox(other.singleBox),
-      scale(other.scale),
-      z1(other.z1),
-      z2(other.z2),
-      z3(other.z3) {}
 
 template <class T>
 bool PairInterpolation<T>::crossesAt(T t) const {
@@ -72,19 +53,13 @@ void PairInterpolation<T>::contoursAt(T t, Curve<T>& first, Curve<T>& second) co
 template <class T>
 T PairInterpolation<T>::bisect(T lo, T hi, T precision, bool& crossing) const {
   for (;;) {
-    Step steps[maxSteps];
-    testSteps(steps, plan(steps, lo, hi, precision, levels));
-    for (int node = 0, level = 0;; node = 2 * node + (crossing ? 2 : 1)) {
-      const Step& step = steps[node];
-      if (step.failure) std::rethrow_exception(step.failure);
-      crossing = step.crossing;
-      if (crossing)
-        lo = step.t;
-      else
-        hi = step.t;
-      if (!(hi - lo > precision)) return step.t;
-      if (++level == levels) break;
-    }
+    const T t = (lo + hi) * T(0.5);
+    crossing = crossesAt(t);
+    if (crossing)
+      lo = t;
+    else
+      hi = t;
+    if (!(hi - lo > precision)) return t;
   }
 }
 
@@ -111,48 +86,6 @@ T PairInterpolation<T>::separation(T precision) const {
   const T r = clampRatio(z1, z2, z3);
   if (s >= r) s = r - precision;
   return s;
-}
-
-template <class T>
-int PairInterpolation<T>::plan(Step* steps, T lo, T hi, T precision, int levels) {
-  const int slots = (1 << levels) - 1;
-  steps[0].planned = true;
-  steps[0].lo = lo;
-  steps[0].hi = hi;
-  for (int k = 0; k < slots; ++k) {
-    Step& step = steps[k];
-    if (!step.planned) continue;
-    step.t = (step.lo + step.hi) * T(0.5);
-    if (2 * k + 2 >= slots) continue;
-    Step& apart = steps[2 * k + 1];
-    Step& crossing = steps[2 * k + 2];
-    apart.planned = step.t - step.lo > precision;
-    apart.lo = step.lo;
-    apart.hi = step.t;
-    crossing.planned = step.hi - step.t > precision;
-    crossing.lo = step.t;
-    crossing.hi = step.hi;
-  }
-  return slots;
-}
-
-template <class T>
-void PairInterpolation<T>::testSteps(Step* steps, int slots) const {
-  if (slots == 1) {
-    steps[0].crossing = crossesAt(steps[0].t);
-    return;
-  }
-  while (static_cast<int>(copies.size()) + 1 < slots)
-    copies.push_back(std::unique_ptr<PairInterpolation>(new PairInterpolation(*this)));
-  ParallelLoop::run(static_cast<std::size_t>(slots), [&](std::size_t k) {
-    Step& step = steps[k];
-    if (!step.planned) return;
-    try {
-      step.crossing = (k == 0 ? *this : *copies[k - 1]).crossesAt(step.t);
-    } catch (...) {
-      step.failure = std::current_exception();
-    }
-  });
 }
 
 template <class T>
