@@ -88,11 +88,7 @@ public:
     }
     std::uint64_t seen = 0;
     while (!loop.done()) {
-      if (Loop* newer = join(seen, loop.begun)) {
-        newer->work();
-        leave(*newer);
-        continue;
-      }
+      if (helpWithNewest(seen, loop.begun)) continue;
       auto ready = [&] { return loop.done() || generation.load(std::memory_order_acquire) != seen; };
       if (!spinUntil(ready)) {
         std::unique_lock<std::mutex> hold(lock);
@@ -138,8 +134,16 @@ private:
     return true;
   }
 
-  // The newest loop with indexes left that was begun after `after` loops, joined; null when there is none.
+  // Works on the newest loop with indexes left that was begun after `after` loops; false when there is none.
   // `seen` is the generation looked at.
+  bool helpWithNewest(std::uint64_t& seen, std::uint64_t after) {
+    Loop* loop = join(seen, after);
+    if (!loop) return false;
+    loop->work();
+    leave(*loop);
+    return true;
+  }
+
   Loop* join(std::uint64_t& seen, std::uint64_t after) {
     const std::lock_guard<std::mutex> hold(lock);
     seen = generation.load(std::memory_order_acquire);
@@ -162,11 +166,7 @@ private:
   void serve() {
     std::uint64_t seen = 0;
     for (;;) {
-      if (Loop* loop = join(seen, 0)) {
-        loop->work();
-        leave(*loop);
-        continue;
-      }
+      if (helpWithNewest(seen, 0)) continue;
       auto fresh = [&] { return generation.load(std::memory_order_acquire) != seen; };
       if (!spinUntil(fresh)) {
         std::unique_lock<std::mutex> hold(lock);
