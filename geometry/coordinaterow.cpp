@@ -1,7 +1,6 @@
 // coordinaterow.cpp
 #include "geometry/coordinaterow.h"
 
-#include "foundation/sizeerror.h"
 #include "geometry/curve.h"
 
 template <class T>
@@ -13,9 +12,8 @@ void CoordinateRow<T>::resize(int count, int dims) {
 
 template <class T>
 void CoordinateRow<T>::requireWholeVertices(const Curve<T>& c, const char* where) {
-  for (int i = 0; i < c.getNumVertices(); ++i)
-    if (c[i].getSize() != c.getSpace())
-      raise<SizeError>(where, "A vertex has another length than the shape's space");
+  const int space = c.getSpace();
+  for (int i = 0; i < c.getNumVertices(); ++i) Shape<T>::requireLength(c[i], space, where);
 }
 
 template <class T>

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/sizeerror.h"
 #include "foundation/usageerror.h"
 #include "foundation/valueerror.h"
 #include "geometry/vertexiterator.h"
@@ -60,8 +59,7 @@ void KDTree<T>::initSortMatrix(Matrix<T>& m) {
   for (VertexIterator<T> it(*shape); it.current() && i < n; it++, ++i) {
     const Vector<T>& v = *it.current();
     // A slot given a vector of another length would be read past its end here and by every query.
-    if (v.getSize() != d)
-      raise<SizeError>("void KDTree<T>::build()", "A vertex has another length than the shape's space");
+    Shape<T>::requireLength(v, d, "void KDTree<T>::build()");
     rowSlots[i] = points.getIndex(i);
     m(i, 0) = static_cast<T>(rowSlots[i]);
     for (int c = 0; c < d; ++c) m(i, c + 1) = v[c];

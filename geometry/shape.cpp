@@ -82,14 +82,12 @@ void eachVertex(Shape<T>& shape, Op op) {
   for (VertexIterator<T> it(shape); it.current(); it++) op(*it.current());
 }
 
-// The flat walks below take `space` coordinates of every vertex: a slot given a vector of another length is
-// refused before it is read or written past its end.
+}  // namespace
+
 template <class T>
-void checkLength(const Vector<T>& v, int space, const char* where) {
+void Shape<T>::requireLength(const Vector<T>& v, int space, const char* where) {
   if (v.getSize() != space) raise<SizeError>(where, "A vertex has another length than the shape's space");
 }
-
-}  // namespace
 
 template <class T>
 void Shape<T>::operator+=(const Shape<T>& s) {
@@ -116,7 +114,7 @@ void Shape<T>::scale(const Vector<T>& f) {
   const int space = getSpace();
   if (space != f.getSize()) raise<SizeError>(where, "Incorrect number of scales");
   eachVertex(*this, [&f, space](Vector<T>& v) {
-    checkLength(v, space, where);
+    requireLength(v, space, where);
     for (int k = 0; k < space; ++k) v[k] *= f[k];
   });
 }
@@ -159,7 +157,7 @@ Vector<T> Shape<T>::toVector() const {
   int j = 0;
   for (ConstVertexIterator<T> it(*this); it.current(); it++, ++j) {
     const Vector<T>& v = *it.current();
-    checkLength(v, space, "Vector<T> Shape<T>::toVector() const");
+    requireLength(v, space, "Vector<T> Shape<T>::toVector() const");
     for (int k = 0; k < space; ++k) x[j * space + k] = v[k];
   }
   return x;
@@ -174,7 +172,7 @@ void Shape<T>::fromVector(const Vector<T>& x) {
   int j = 0;
   for (VertexIterator<T> it(*this); it.current(); it++, ++j) {
     Vector<T>& v = *it.current();
-    checkLength(v, space, where);
+    requireLength(v, space, where);
     for (int k = 0; k < space; ++k) v[k] = x[j * space + k];
   }
 }
@@ -189,12 +187,12 @@ BoundingBox<T> Shape<T>::boundingBox() const {
   }
   static const char* where = "BoundingBox<T> Shape<T>::boundingBox() const";
   const int space = getSpace();
-  checkLength(*it.current(), space, where);
+  requireLength(*it.current(), space, where);
   Vector<T> lo(*it.current());
   Vector<T> hi(*it.current());
   for (it++; it.current(); it++) {
     const Vector<T>& v = *it.current();
-    checkLength(v, space, where);
+    requireLength(v, space, where);
     for (int k = 0; k < space; ++k) {
       if (v[k] < lo[k]) lo[k] = v[k];
       if (v[k] > hi[k]) hi[k] = v[k];

@@ -107,6 +107,10 @@ public:
   static Shape<T>* loadFile(const std::string& name);
   void load(const std::string& name);
 
+  // Raises SizeError at `where` unless v holds `space` coordinates. Walks over bare coordinates take `space` of
+  // every vertex, and a slot may have been given a vector of another length.
+  static void requireLength(const Vector<T>& v, int space, const char* where);
+
 protected:
   ShapeSet<T>* extensions;
   std::string name;
