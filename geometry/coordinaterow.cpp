@@ -18,7 +18,6 @@ void CoordinateRow<T>::requireWholeVertices(const Curve<T>& c, const char* where
 
 template <class T>
 void CoordinateRow<T>::assign(const Curve<T>& c) {
-  requireWholeVertices(c, "void CoordinateRow<T>::assign(const Curve<T>&)");
   resize(c.getNumVertices(), c.getSpace());
   for (int i = 0; i < n; ++i)
     for (int k = 0; k < space; ++k) at(i)[k] = c[i][k];

@@ -18,8 +18,10 @@ struct CoordinateRow {
 
   void resize(int count, int dims);
   // Refuses, as raised at `where`, a curve holding a vertex of another length than its space: the rows, and the
-  // searches that read contours coordinate by coordinate, take `space` coordinates of every vertex.
+  // searches that read contours coordinate by coordinate, take `space` coordinates of every vertex. The
+  // triangulation checks its contours so where they come in, once.
   static void requireWholeVertices(const Curve<T>& c, const char* where);
+  // The curve's vertices must be whole (see requireWholeVertices).
   void assign(const Curve<T>& c);
   const T* at(int i) const { return xyz.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(space); }
   T* at(int i) { return xyz.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(space); }
