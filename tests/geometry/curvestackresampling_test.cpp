@@ -354,6 +354,12 @@ TEST(CurveStackResampling, OptimalResamplingKnownAnswers) {
       // (2, 16), which holds every vertex; the bisection (12, 14, 15 miss level 1's corners or midpoints) ends
       // on width 16 with level 0's count, 4.
       {"widest level is not level 0", stackOf<double>({square(0), squareOfEight(1)}), 0.01, 4, 16, 0},
+      // The same stack within 0.5: the doubling again ends at (2, 16), and now the bisection's trials meet the
+      // bound or not by their level count, which must be level 0's. Width 12 (spacing 1/3, 3 levels) misses
+      // level 1's vertices by 1/3; width 10 (2.5 levels, rounded to even: 2) by 0.4, where level 1's spacing,
+      // 0.8, would give one level, which misses by more than 1; width 9 (2 levels) by 4/9. Of the last pair,
+      // width 8 with 2 levels holds every vertex.
+      {"bisection paired with level 0's count", stackOf<double>({square(0), squareOfEight(1)}), 0.5, 2, 8, 0},
       // Extent 10 over spacing 4: 2.5 levels, rounded to even. The resampled triangle ends at (0.8, 2.4),
       // 1 from the corner (0, 3).
       {"count of exactly n + 0.5", stackOf<double>({triangle345(0), triangle345(10)}), 2, 2, 3, 1},
