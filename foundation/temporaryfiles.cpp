@@ -24,12 +24,18 @@ Slot slots[slotCount];
 
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the slot states");
 
+// The handler stays in place until the names are removed: a second signal meanwhile (as `timeout` sends one to
+// the process, then one to its group) waits if it comes to this thread, or runs this handler on another one,
+// where the default action would end the process at once and leave names behind.
 void removeAndEnd(int signal) {
   const int saved = errno;
   for (Slot& slot : slots)
     if (slot.state.load(std::memory_order_acquire) == Named) ::unlink(slot.name);
-  // The handler was reset to the default action on entry: once this handler returns, the signal ends the
-  // process with its usual status.
+  // Blocked here until this handler returns, the signal then ends the process with its usual status.
+  struct sigaction fallback = {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  ::sigaction(signal, &fallback, nullptr);
   ::raise(signal);
   errno = saved;
 }
@@ -58,7 +64,6 @@ void TemporaryFiles::removeOnSignals() {
     if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
     struct sigaction action = {};
     action.sa_handler = removeAndEnd;
-    action.sa_flags = SA_RESETHAND;
     // The others wait until this one has removed the files.
     sigemptyset(&action.sa_mask);
     for (const int other : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, other);

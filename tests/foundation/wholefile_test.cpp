@@ -10,10 +10,14 @@
 #include <csignal>
 
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "foundation/filewriteerror.h"
 #include "foundation/temporaryfiles.h"
@@ -48,6 +52,35 @@ protected:
     WholeFile file(target, overwrite, {where});
     file.append(text);
     file.finish();
+  }
+  // In a child process: begins `count` saves, the first over "old", tells `readyFd`, and waits for a signal
+  // with a second thread that lets every signal through.
+  [[noreturn]] void saveThenWait(int count, int readyFd) const {
+    ::alarm(10);  // a child that no signal ends fails the test instead of hanging it
+    TemporaryFiles::removeOnSignals();
+    std::thread([] {
+      for (;;) ::pause();
+    }).detach();
+    std::vector<std::unique_ptr<WholeFile>> files;
+    for (int k = 0; k < count; ++k) {
+      files.push_back(std::make_unique<WholeFile>(k == 0 ? path("old") : path("new" + std::to_string(k)), true,
+                                                  WholeFile::Texts{where}));
+      files.back()->append(std::string(k == 0 ? 3 * WholeFile::blockSize : 100, 'x'));
+    }
+    if (::write(readyFd, "r", 1) != 1) ::_exit(1);
+    for (;;) ::pause();
+  }
+  // The temporary in progress for `name`.
+  std::string temporaryOf(const std::string& name) const {
+    for (const std::string& entry : entries())
+      if (entry.rfind("." + name + ".tmp", 0) == 0) return path(entry);
+    ADD_FAILURE() << "no temporary for " << name;
+    return path(name);
+  }
+  static void waitUntilGone(const std::string& file) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (::access(file.c_str(), F_OK) == 0 && std::chrono::steady_clock::now() < until) {
+    }
   }
 };
 
@@ -287,3 +320,38 @@ TEST_F(WholeFileTest, ASignalDuringASaveRemovesTheTemporaryAndEndsAsTheSignalWou
 }
 
 }  // namespace
+
+// A second copy of the signal may come while the first is removing the temporaries, as when `timeout` signals
+// the process and then its group, and it may go to another thread: the removal still ends, and the process still
+// ends by that signal. Each round sends the second copy either right after the first or once the removal is seen
+// to have begun; many temporaries make the removal long enough for it to fall within.
+TEST_F(WholeFileTest, ASecondSignalDuringTheRemovalStillLeavesNoTemporary) {
+  constexpr int saves = 48;
+  constexpr int rounds = 20;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (const bool afterRemovalBegun : {false, true})
+      for (int round = 0; round < rounds; ++round) {
+        put("old", "old text");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) saveThenWait(saves, ready[1]);
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        const std::string first = temporaryOf("old");  // the first begun, the first removed
+        ::kill(child, signal);
+        if (afterRemovalBegun) waitUntilGone(first);
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const std::string label = "signal " + std::to_string(signal) + (afterRemovalBegun ? ", later" : ", at once") +
+                                  ", round " + std::to_string(round);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << label << ": status " << status;
+        EXPECT_EQ(entries(), std::set<std::string>{"old"}) << label;
+        EXPECT_EQ(contents("old"), "old text") << label;
+        if (HasFailure()) return;
+      }
+}
