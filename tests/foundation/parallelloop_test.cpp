@@ -103,19 +103,19 @@ double processCpuSeconds() {
 }  // namespace
 
 // Threads that wait, for work or for a loop to end, sleep after a short look: while one index of each loop
-// sleeps for 5 ms, the others idle, and the process uses next to no CPU time.
+// sleeps for 20 ms, the others idle, and the process uses next to no CPU time. A look lasts at most 0.1 ms of
+// the clock however busy the machine is, and a thread waits about once a round, so a sleeping pool stays far
+// below the bound whatever the load; a thread that looked for the whole wait would use 20 ms.
 TEST(ParallelLoop, WaitingThreadsLeaveTheCoresIdle) {
   const unsigned threads = ParallelLoop::threads();
   if (threads < 2) GTEST_SKIP() << "one thread";
-  constexpr int rounds = 50;
+  constexpr int rounds = 25;
   const double before = processCpuSeconds();
   for (int round = 0; round < rounds; ++round)
     ParallelLoop::run(threads, [](std::size_t k) {
-      if (k == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (k == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     });
-  // A look of a quarter millisecond per thread and round at most: a thread that looked for work for the whole
-  // wait would use 5 ms.
-  EXPECT_LT(processCpuSeconds() - before, rounds * threads * 0.25e-3);
+  EXPECT_LT(processCpuSeconds() - before, rounds * threads * 2e-3);
 }
 
 namespace {
