@@ -62,11 +62,10 @@ protected:
       for (;;) ::pause();
     }).detach();
     std::vector<std::unique_ptr<WholeFile>> files;
-    for (int k = 0; k < count; ++k) {
+    // Begun is enough: each has its temporary from the start.
+    for (int k = 0; k < count; ++k)
       files.push_back(std::make_unique<WholeFile>(k == 0 ? path("old") : path("new" + std::to_string(k)), true,
                                                   WholeFile::Texts{where}));
-      files.back()->append(std::string(k == 0 ? 3 * WholeFile::blockSize : 100, 'x'));
-    }
     if (::write(readyFd, "r", 1) != 1) ::_exit(1);
     for (;;) ::pause();
   }
