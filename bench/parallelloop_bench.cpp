@@ -2,21 +2,14 @@
 // CPU time that waiting threads use while one index of each loop sleeps, per waiting thread and loop (a thread
 // that looked for work throughout would use the whole sleep).
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "foundation/parallelloop.h"
+#include "tests/foundation/idlewaiting.h"
 
 namespace {
-
-double processCpuSeconds() {
-  timespec used{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-  return static_cast<double>(used.tv_sec) + 1e-9 * static_cast<double>(used.tv_nsec);
-}
 
 void tinyBodies(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));
@@ -29,14 +22,11 @@ BENCHMARK(tinyBodies)->Arg(8)->Arg(1000)->UseRealTime();
 
 void waitWhileOneIndexSleeps(benchmark::State& state) {
   const unsigned threads = ParallelLoop::threads();
-  const auto sleep = std::chrono::microseconds(state.range(0));
-  const double before = processCpuSeconds();
-  for (auto _ : state)
-    ParallelLoop::run(threads, [&](std::size_t k) {
-      if (k == 0) std::this_thread::sleep_for(sleep);
-    });
+  const std::chrono::microseconds sleep(state.range(0));
+  double cpu = 0;
+  for (auto _ : state) cpu += idlewaiting::cpuSecondsWhileOneIndexSleeps(sleep, 1);
   const double waiting = static_cast<double>(state.iterations()) * (threads > 1 ? threads - 1 : 1);
-  state.counters["cpu_us_per_waiting_thread"] = (processCpuSeconds() - before) / waiting * 1e6;
+  state.counters["cpu_us_per_waiting_thread"] = cpu / waiting * 1e6;
   state.counters["threads"] = threads;
 }
 BENCHMARK(waitWhileOneIndexSleeps)->Arg(5000)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);

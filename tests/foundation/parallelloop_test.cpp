@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "tests/foundation/failingallocation.h"
+#include "tests/foundation/idlewaiting.h"
 
 TEST(ParallelLoop, RunsEveryIndexOnce) {
   for (std::size_t count : {0u, 1u, 7u, 1000u}) {
@@ -92,16 +92,6 @@ TEST(ParallelLoop, TheWaitingCallerHelpsWithALoopInsideItsLoop) {
   EXPECT_TRUE(seenByFirst);
 }
 
-namespace {
-
-double processCpuSeconds() {
-  timespec used{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-  return static_cast<double>(used.tv_sec) + 1e-9 * static_cast<double>(used.tv_nsec);
-}
-
-}  // namespace
-
 // Threads that wait, for work or for a loop to end, sleep after a short look: while one index of each loop
 // sleeps for 20 ms, the others idle, and the process uses next to no CPU time. A look lasts at most 0.1 ms of
 // the clock however busy the machine is, and a thread waits about once a round, so a sleeping pool stays far
@@ -110,12 +100,8 @@ TEST(ParallelLoop, WaitingThreadsLeaveTheCoresIdle) {
   const unsigned threads = ParallelLoop::threads();
   if (threads < 2) GTEST_SKIP() << "one thread";
   constexpr int rounds = 25;
-  const double before = processCpuSeconds();
-  for (int round = 0; round < rounds; ++round)
-    ParallelLoop::run(threads, [](std::size_t k) {
-      if (k == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    });
-  EXPECT_LT(processCpuSeconds() - before, rounds * threads * 2e-3);
+  EXPECT_LT(idlewaiting::cpuSecondsWhileOneIndexSleeps(std::chrono::milliseconds(20), rounds),
+            rounds * threads * 2e-3);
 }
 
 namespace {

@@ -318,8 +318,6 @@ TEST_F(WholeFileTest, ASignalDuringASaveRemovesTheTemporaryAndEndsAsTheSignalWou
   }
 }
 
-}  // namespace
-
 // A second copy of the signal may come while the first is removing the temporaries, as when `timeout` signals
 // the process and then its group, and it may go to another thread: the removal still ends, and the process still
 // ends by that signal. Each round sends the second copy either right after the first or once the removal is seen
@@ -354,3 +352,5 @@ TEST_F(WholeFileTest, ASecondSignalDuringTheRemovalStillLeavesNoTemporary) {
         if (HasFailure()) return;
       }
 }
+
+}  // namespace
